@@ -1,0 +1,25 @@
+# GoogleTest: Debian's build natively; for Windows built here from Debian's
+# googletest sources with the cross compiler.
+if(CMAKE_CROSSCOMPILING)
+    set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+
+# One GoogleTest executable. Natively each test case is its own ctest test;
+# under Wine the whole executable is one ctest test, since every start of a
+# Windows program costs a fresh Wine prefix (see scripts/wine-run).
+function(morvane_test_suite name)
+    cmake_parse_arguments(PARSE_ARGV 1 SUITE "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${SUITE_SOURCES})
+    target_link_libraries(${name} PRIVATE ${SUITE_LIBRARIES} GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    endif()
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The texts handed to the save dialog before it is shown.
+struct SaveDialogPreset {
+    std::string filter;  // description|pattern pairs
+    std::string initialDirectory;
+    std::string defaultExtension;
+    std::string fileName;
+};
+
+// The operations' only view of the main window. Every call may come from any
+// thread; the window's implementation carries it over to the UI thread.
+class FormPort {
+public:
+    virtual ~FormPort() = default;
+
+    virtual std::string pathText() = 0;
+    virtual void setPathText(const std::string& text) = 0;
+    virtual std::string passwordText() = 0;
+    virtual void setPasswordText(const std::string& text) = 0;
+    virtual std::string confirmText() = 0;
+    virtual void setConfirmText(const std::string& text) = 0;
+    virtual void setTitle(const std::string& text) = 0;
+    virtual bool isAlwaysOnTop() = 0;
+    virtual void setAlwaysOnTop(bool flag) = 0;
+    virtual void showMessageBox(const std::string& text, unsigned flags,
+                                const std::string& title) = 0;
+    // The full path the user confirmed, or nothing when the dialog was cancelled.
+    virtual std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) = 0;
+    virtual std::string rememberCaption() = 0;
+    virtual void setRememberCaption(const std::string& text) = 0;
+};

@@ -1,0 +1,32 @@
+#include "notify.h"
+
+unsigned messageFlags(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error:
+            return 16;
+        case MessageKind::Success:
+            return 64;
+        case MessageKind::Plain:
+            break;
+    }
+    return 0;
+}
+
+static std::string kindTitle(MessageKind kind, const std::string& callerTitle) {
+    switch (kind) {
+        case MessageKind::Error:
+            return "错误";
+        case MessageKind::Success:
+            return "成功";
+        case MessageKind::Plain:
+            break;
+    }
+    return callerTitle;
+}
+
+void notify(FormPort& port, const std::string& text, MessageKind kind, const std::string& title) {
+    const bool onTop = port.isAlwaysOnTop();
+    if (onTop) port.setAlwaysOnTop(false);
+    port.showMessageBox(text, messageFlags(kind), kindTitle(kind, title));
+    if (onTop) port.setAlwaysOnTop(true);
+}

@@ -1,0 +1,5 @@
+#include "file_extension.h"
+
+std::string shellExtension(const std::string& path) {
+    return ownShellExtension(path);
+}

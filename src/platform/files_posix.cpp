@@ -1,0 +1,101 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "files.h"
+
+static constexpr int NO_FILE = -1;
+
+bool fileExists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+std::optional<InputFile> InputFile::open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return InputFile(fd, static_cast<std::uint64_t>(status.st_size));
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), size_(other.size_) {
+    other.file_ = NO_FILE;
+}
+
+InputFile::~InputFile() {
+    if (file_ != NO_FILE) ::close(file_);
+}
+
+bool InputFile::read(std::span<unsigned char> buffer) {
+    while (!buffer.empty()) {
+        const ssize_t got = ::read(file_, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buffer = buffer.subspan(static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+static std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = folderOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = folder + "/.morvane-" + std::to_string(getpid()) + "-" +
+                                      std::to_string(counter++) + ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return ReplacingFile(fd, temporary, target);
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : file_(other.file_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    other.file_ = NO_FILE;
+    other.temporary_.clear();
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard() {
+    if (file_ != NO_FILE) ::close(file_);
+    file_ = NO_FILE;
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool ReplacingFile::write(std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(file_, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    const bool flushed = fsync(file_) == 0;
+    const bool closed = ::close(file_) == 0;
+    file_ = NO_FILE;
+    if (!flushed || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}

@@ -1,0 +1,103 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "files.h"
+#include "wide_text_win32.h"
+
+bool fileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<InputFile> InputFile::open(const std::string& path) {
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return std::nullopt;
+    }
+    return InputFile(file, static_cast<std::uint64_t>(size.QuadPart));
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), size_(other.size_) {
+    other.file_ = INVALID_HANDLE_VALUE;
+}
+
+InputFile::~InputFile() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+// ReadFile and WriteFile take a DWORD count; larger buffers go in pieces.
+static constexpr std::size_t IO_PIECE = 64u << 20;
+
+bool InputFile::read(std::span<unsigned char> buffer) {
+    while (!buffer.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min(buffer.size(), IO_PIECE));
+        DWORD got = 0;
+        if (!ReadFile(file_, buffer.data(), want, &got, nullptr) || got == 0) return false;
+        buffer = buffer.subspan(got);
+    }
+    return true;
+}
+
+static std::wstring folderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return L".";
+    return path.substr(0, slash + 1);
+}
+
+std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
+    wchar_t temporary[MAX_PATH + 1] = {};
+    if (!GetTempFileNameW(folderOf(widen(target)).c_str(), L"mrv", 0, temporary)) {
+        return std::nullopt;
+    }
+    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileW(temporary);
+        return std::nullopt;
+    }
+    return ReplacingFile(file, narrow(temporary), target);
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : file_(other.file_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    other.file_ = INVALID_HANDLE_VALUE;
+    other.temporary_.clear();
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    if (!temporary_.empty()) DeleteFileW(widen(temporary_).c_str());
+    temporary_.clear();
+}
+
+bool ReplacingFile::write(std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min(bytes.size(), IO_PIECE));
+        DWORD put = 0;
+        if (!WriteFile(file_, bytes.data(), want, &put, nullptr) || put == 0) return false;
+        bytes = bytes.subspan(put);
+    }
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    const bool flushed = FlushFileBuffers(file_) != 0;
+    const bool closed = CloseHandle(file_) != 0;
+    file_ = INVALID_HANDLE_VALUE;
+    if (!flushed || !closed ||
+        !MoveFileExW(widen(temporary_).c_str(), widen(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
