@@ -1,0 +1,46 @@
+#include "encrypt_operation.h"
+
+#include "notify.h"
+#include "path_parts.h"
+#include "platform/data_digest.h"
+#include "platform/files.h"
+#include "record_layout.h"
+#include "text_bytes.h"
+#include "wipe.h"
+
+void EncryptOperation::run() {
+    const std::string path = port_.pathText();
+    const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
+
+    if (port_.passwordText().empty()) return fail("请输入密码！");
+    if (port_.passwordText() != port_.confirmText()) return fail("对不起，两次密码不一致！");
+    if (!fileExists(path)) return fail("指定文件不存在！");
+
+    const std::optional<std::string> output =
+        port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
+    if (!output) return;
+
+    std::string password = port_.passwordText();
+    const WipeOnExit wipePassword(password);
+    const std::string passwordDigest = dataDigest(textBytes(password));
+
+    // Read whole before the output exists: the output may be the input itself.
+    const std::optional<Bytes> data = readWholeFile(path);
+    if (!data) return fail("读取指定文件失败！");
+
+    CipherFile::Opened opened = CipherFile::open(*output, FileMode::Rewrite, password, cost_);
+    if (!opened.file) return fail("创建加密文件失败！");
+    CipherFile& file = *opened.file;
+
+    port_.setTitle("正在加密");
+    file.writeInt32(FILE_MAGIC);
+    file.writeText(passwordDigest);
+    file.writeText(dataDigest(*data));
+    file.writeBlock(*data);
+    const bool written = file.close();
+    port_.setTitle("Morvane");
+    if (!written) return fail("创建加密文件失败！");
+
+    port_.setPathText(*output);
+    notify(port_, "创建加密文件“" + *output + "”成功！", MessageKind::Success);
+}

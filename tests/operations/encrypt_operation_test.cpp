@@ -1,0 +1,220 @@
+#include "operations/encrypt_operation.h"
+
+#include <gtest/gtest.h>
+
+#include "operation_runs.h"
+#include "temp_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+class EncryptOperationTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScriptedFormPort port;
+
+    void SetUp() override { port.password = port.confirm = "secret"; }
+    void run() { EncryptOperation(port, KdfCost::cheapest()).run(); }
+};
+
+TEST_F(EncryptOperationTest, WritesTheFileAndNamesIt) {
+    const std::string input = folder.file("b.txt");
+    const std::string output = folder.file("已加密_b.txt");
+    writeFile(input, "plain text");
+    port.path = input;
+    port.saveDialog = confirmWith(output);
+    run();
+
+    ASSERT_EQ(port.presets.size(), 1u);
+    EXPECT_EQ(port.presets[0].filter, "*.txt|*.txt");
+    EXPECT_EQ(port.presets[0].initialDirectory, fsPath(input).parent_path().string());
+    EXPECT_EQ(port.presets[0].defaultExtension, "*.txt");
+    EXPECT_EQ(port.presets[0].fileName, "已加密_b.txt");
+    EXPECT_EQ(port.events, (std::vector<std::string>{
+                               "dialog 已加密_b.txt",
+                               "title 正在加密",
+                               "title Morvane",
+                               "path " + output,
+                               successBox("加密", output),
+                           }));
+    EXPECT_EQ(readFile(input), "plain text");
+    EXPECT_NE(readFile(output).find("MORVANE"), std::string::npos);
+    EXPECT_EQ(readFile(output).find("plain text"), std::string::npos);
+
+    const std::string back = folder.file("back.txt");
+    EXPECT_EQ(decryptFile(output, back, "secret").boxes().back(), successBox("解密", back));
+    EXPECT_EQ(readFile(back), "plain text");
+}
+
+TEST_F(EncryptOperationTest, ChecksStopBeforeTheDialog) {
+    const std::string existing = folder.file("a.txt");
+    writeFile(existing, "x");
+    const struct {
+        std::string path, password, confirm, message;
+    } cases[] = {
+        {existing, "", "", "请输入密码！"},
+        {existing, "", "x", "请输入密码！"},
+        {existing, "secret", "secret ", "对不起，两次密码不一致！"},
+        {existing, "Secret", "secret", "对不起，两次密码不一致！"},
+        {folder.file("missing.txt"), "secret", "secret", "指定文件不存在！"},
+        {"可直接拖拽文件到这里", "secret", "secret", "指定文件不存在！"},
+        {folder.file(""), "secret", "secret", "指定文件不存在！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " / " + c.password + " / " + c.confirm);
+        ScriptedFormPort check;
+        check.path = c.path;
+        check.password = c.password;
+        check.confirm = c.confirm;
+        EncryptOperation(check, KdfCost::cheapest()).run();
+        EXPECT_EQ(check.events, std::vector<std::string>{errorBox(c.message)});
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(EncryptOperationTest, CancelledDialogChangesNothing) {
+    port.path = folder.file("a.txt");
+    writeFile(port.path, "x");
+    run();
+    EXPECT_EQ(port.events, std::vector<std::string>{"dialog 已加密_a.txt"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(EncryptOperationTest, OutputThatCannotBeCreatedIsReported) {
+    port.path = folder.file("a.txt");
+    writeFile(port.path, "x");
+    port.saveDialog = confirmWith(folder.file("no such folder/a.bin"));
+    run();
+    EXPECT_EQ(port.events,
+              (std::vector<std::string>{"dialog 已加密_a.txt", errorBox("创建加密文件失败！")}));
+}
+
+TEST_F(EncryptOperationTest, FailedWriteIsReportedAndLeavesNoFile) {
+    port.path = folder.file("a.txt");
+    writeFile(port.path, "x");
+    // A folder stands where the file should go: everything is written but the
+    // final rename fails.
+    std::filesystem::create_directory(fsPath(folder.file("taken")));
+    port.saveDialog = confirmWith(folder.file("taken"));
+    run();
+    EXPECT_EQ(port.events, (std::vector<std::string>{
+                               "dialog 已加密_a.txt",
+                               "title 正在加密",
+                               "title Morvane",
+                               errorBox("创建加密文件失败！"),
+                           }));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.txt", "taken"}));
+    EXPECT_TRUE(std::filesystem::is_empty(fsPath(folder.file("taken"))));
+}
+
+// Holds a file so that it exists but cannot be read.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const std::string& path) {
+#ifdef _WIN32
+        writeFile(path, "x");
+        handle_ = CreateFileW(fsPath(path).wstring().c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+#else
+        // Sockets exist in the folder but refuse open(), even for root.
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+#endif
+    }
+    ~UnreadableFile() {
+#ifdef _WIN32
+        CloseHandle(handle_);
+#else
+        close(fd_);
+#endif
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE handle_;
+#else
+    int fd_;
+#endif
+};
+
+TEST_F(EncryptOperationTest, UnreadableInputIsReportedNotEncryptedAsEmpty) {
+    port.path = folder.file("locked.txt");
+    const UnreadableFile locked(port.path);
+    port.saveDialog = confirmWith(folder.file("out.bin"));
+    run();
+    EXPECT_EQ(port.events,
+              (std::vector<std::string>{"dialog 已加密_locked.txt", errorBox("读取指定文件失败！")}));
+    EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("out.bin"))));
+}
+
+TEST_F(EncryptOperationTest, EncryptingOntoTheInputItselfLosesNothing) {
+    const std::string input = folder.file("已加密_b.txt");
+    writeFile(input, "keep me");
+    port.path = input;
+    port.saveDialog = [](const SaveDialogPreset& preset) -> std::optional<std::string> {
+        return preset.initialDirectory + "/" + preset.fileName;
+    };
+    run();
+    ASSERT_EQ(port.presets.at(0).fileName, "已加密_b.txt");
+    EXPECT_EQ(port.boxes().back(), successBox("加密", port.path));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_b.txt"});
+
+    const std::string back = folder.file("back.txt");
+    decryptFile(input, back, "secret");
+    EXPECT_EQ(readFile(back), "keep me");
+}
+
+TEST_F(EncryptOperationTest, PasswordIsReadAfterTheDialog) {
+    port.path = folder.file("a.txt");
+    writeFile(port.path, "data");
+    const std::string output = folder.file("a.bin");
+    port.saveDialog = [&](const SaveDialogPreset&) -> std::optional<std::string> {
+        port.password = "changed";
+        return output;
+    };
+    run();
+    EXPECT_EQ(decryptFile(output, folder.file("x"), "secret").boxes(),
+              std::vector<std::string>{errorBox("不正确的密码！")});
+    EXPECT_EQ(decryptFile(output, folder.file("y"), "changed").boxes().back(),
+              successBox("解密", folder.file("y")));
+}
+
+TEST_F(EncryptOperationTest, RoundTripsAwkwardContent) {
+    std::string allBytes;
+    for (int b = 0; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
+    std::string large(3 * 1048576 + 77, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 253);
+    const struct {
+        std::string name, content, password;
+    } cases[] = {
+        {"empty", "", "p"},
+        {"文件 名.txt", "中文内容", "密码 with spaces"},
+        {"all bytes.bin", allBytes, std::string("\x01\xff", 2)},
+        {"exactly one segment less the records", std::string(1048576 - 80, 'a'), "p"},
+        {"several segments.bin", large, "p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = folder.file(c.name);
+        const std::string encrypted = folder.file(c.name + ".enc");
+        const std::string back = folder.file(c.name + ".back");
+        writeFile(input, c.content);
+        EXPECT_EQ(encryptFile(input, encrypted, c.password).boxes().back(),
+                  successBox("加密", encrypted));
+        EXPECT_EQ(decryptFile(encrypted, back, c.password).boxes().back(),
+                  successBox("解密", back));
+        EXPECT_EQ(readFile(back), c.content);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "operations/notify.h"
+
+#include <gtest/gtest.h>
+
+#include "operations/scripted_form_port.h"
+
+namespace {
+
+TEST(Notify, KindsGiveTheirFlagsAndTitles) {
+    ScriptedFormPort port;
+    port.onTop = false;
+    notify(port, "a", MessageKind::Error, "ignored");
+    notify(port, "b", MessageKind::Success);
+    notify(port, "c", MessageKind::Plain, "Morvane 最终版");
+    EXPECT_EQ(port.events, (std::vector<std::string>{
+                               "box 16 错误 a",
+                               "box 64 成功 b",
+                               "box 0 Morvane 最终版 c",
+                           }));
+}
+
+TEST(Notify, LowersAlwaysOnTopWhileTheBoxIsOpen) {
+    ScriptedFormPort port;
+    port.onTop = true;
+    notify(port, "a", MessageKind::Error);
+    EXPECT_EQ(port.events, (std::vector<std::string>{"ontop 0", "box 16 错误 a", "ontop 1"}));
+    EXPECT_EQ(port.onTopDuringBox, std::vector<bool>{false});
+}
+
+}  // namespace

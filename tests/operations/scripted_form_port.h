@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "operations/form_port.h"
+
+// A FormPort that stands in for the window: the boxes are plain fields, the
+// save dialog answers from a script, and every change and message is logged
+// in order as one line, e.g. "title 正在加密" or "box 16 错误 请输入密码！".
+class ScriptedFormPort : public FormPort {
+public:
+    std::string path = "可直接拖拽文件到这里";
+    std::string password;
+    std::string confirm;
+    std::string remember = "记住密码";
+    bool onTop = false;
+    // Answers the save dialog; the default cancels.
+    std::function<std::optional<std::string>(const SaveDialogPreset&)> saveDialog =
+        [](const SaveDialogPreset&) { return std::nullopt; };
+
+    std::vector<std::string> events;
+    std::vector<SaveDialogPreset> presets;
+    // The always-on-top state while each message box was open.
+    std::vector<bool> onTopDuringBox;
+
+    // The log lines of message boxes only.
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> result;
+        for (const std::string& event : events) {
+            if (event.rfind("box ", 0) == 0) result.push_back(event);
+        }
+        return result;
+    }
+
+    std::string pathText() override { return path; }
+    void setPathText(const std::string& text) override {
+        path = text;
+        events.push_back("path " + text);
+    }
+    std::string passwordText() override { return password; }
+    void setPasswordText(const std::string& text) override {
+        password = text;
+        events.push_back("password " + text);
+    }
+    std::string confirmText() override { return confirm; }
+    void setConfirmText(const std::string& text) override {
+        confirm = text;
+        events.push_back("confirm " + text);
+    }
+    void setTitle(const std::string& text) override { events.push_back("title " + text); }
+    bool isAlwaysOnTop() override { return onTop; }
+    void setAlwaysOnTop(bool flag) override {
+        onTop = flag;
+        events.push_back(flag ? "ontop 1" : "ontop 0");
+    }
+    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override {
+        onTopDuringBox.push_back(onTop);
+        events.push_back("box " + std::to_string(flags) + " " + title + " " + text);
+    }
+    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override {
+        presets.push_back(preset);
+        events.push_back("dialog " + preset.fileName);
+        return saveDialog(preset);
+    }
+    std::string rememberCaption() override { return remember; }
+    void setRememberCaption(const std::string& text) override {
+        remember = text;
+        events.push_back("remember " + text);
+    }
+};
+
+// Confirms the save dialog with a fixed path.
+inline auto confirmWith(std::string path) {
+    return [path = std::move(path)](const SaveDialogPreset&) -> std::optional<std::string> {
+        return path;
+    };
+}
