@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_folder.h"
+#include "window/control_ids.h"
+#include "window/e2e/file_dialog.h"
+#include "window/e2e/message_box.h"
+#include "window/e2e/morvane_app.h"
+#include "window/e2e/poll.h"
+#include "window/e2e/stored_password.h"
+
+// Every test starts its own morvane.exe and works in its own temporary
+// folder. All of them share one Wine prefix, so the remembered password that
+// an earlier test may have left is cleared first.
+class E2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override { deleteStoredPasswordKey(); }
+
+    static void typePasswords(const MorvaneApp& app, const std::string& password,
+                              const std::string& confirm) {
+        ASSERT_TRUE(app.setText(ID_PASSWORD_EDIT, password));
+        ASSERT_TRUE(app.setText(ID_CONFIRM_EDIT, confirm));
+    }
+
+    // Clicks 加密 or 解密, checks the name the save dialog suggests, accepts
+    // it as it stands (so the output lands in the folder the dialog offers) and
+    // returns the message box that ends the operation.
+    static void runAcceptingSuggestion(const MorvaneApp& app, int button,
+                                       const std::string& suggestedName, MessageBoxSeen& result) {
+        app.click(button);
+        const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+        ASSERT_TRUE(dialog) << "no save dialog appeared";
+        EXPECT_EQ(dialog->fileName(), suggestedName);
+        ASSERT_TRUE(dialog->confirm()) << "the save dialog did not close on OK";
+        const std::optional<MessageBoxSeen> box = waitForMessageBox(app.processId());
+        ASSERT_TRUE(box) << "no message box after the save dialog";
+        result = *box;
+        ASSERT_TRUE(pressOk(*box)) << "the message box did not close on OK";
+    }
+
+    // Encrypts the file under the password through the window, into the
+    // suggested 已加密_ file beside it, and returns that file's path.
+    static void encryptBeside(const MorvaneApp& app, const TempFolder& folder,
+                              const std::string& name, const std::string& password,
+                              std::string& encrypted) {
+        ASSERT_TRUE(app.setText(ID_PATH_EDIT, folder.file(name)));
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, password, password));
+        MessageBoxSeen box;
+        ASSERT_NO_FATAL_FAILURE(
+            runAcceptingSuggestion(app, ID_ENCRYPT_BUTTON, "已加密_" + name, box));
+        encrypted = folder.file("已加密_" + name);
+        ASSERT_EQ(box.text, "创建加密文件“" + encrypted + "”成功！");
+    }
+
+    TempFolder folder_;
+};
+
+// Waits until the control shows the text; for captions that a click changes.
+inline bool waitForText(const MorvaneApp& app, int id, const std::string& text) {
+    return pollFor([&] { return app.text(id) == text; });
+}

@@ -1,0 +1,50 @@
+#include <string>
+
+#include "window/e2e/e2e_test.h"
+
+namespace {
+
+using namespace std::string_literals;
+using EncryptDecryptTest = E2eTest;
+
+// Every byte value, and more than one container segment (1 MiB), so that the
+// round trip shows no byte is lost, translated or cut at a boundary.
+std::string sampleContent() {
+    std::string content;
+    for (int i = 0; content.size() < 1'500'000; ++i) content += static_cast<char>(i * 7 % 256);
+    return content + "\r\n\n\0end"s;
+}
+
+TEST_F(EncryptDecryptTest, RoundTripThroughTheWindowGivesBackTheExactBytes) {
+    const std::string name = "季度 报告.txt";
+    const std::string input = folder_.file(name);
+    const std::string original = sampleContent();
+    writeFile(input, original);
+    MorvaneApp app({input});
+    ASSERT_TRUE(app.isUp());
+    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "密码 with space", "密码 with space"));
+
+    MessageBoxSeen box;
+    ASSERT_NO_FATAL_FAILURE(runAcceptingSuggestion(app, ID_ENCRYPT_BUTTON, "已加密_" + name, box));
+    const std::string encrypted = folder_.file("已加密_" + name);
+    EXPECT_EQ(box.title, "成功");
+    EXPECT_EQ(box.text, "创建加密文件“" + encrypted + "”成功！");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(app.text(ID_PATH_EDIT), encrypted);
+    EXPECT_EQ(app.title(), "Morvane");
+    EXPECT_TRUE(readFile(input) == original) << "encrypting changed the input";
+    const std::string sealed = readFile(encrypted);
+    EXPECT_GT(sealed.size(), original.size());
+    EXPECT_EQ(sealed.find(original.substr(0, 64)), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(runAcceptingSuggestion(app, ID_DECRYPT_BUTTON, "已解密_" + name, box));
+    const std::string decrypted = folder_.file("已解密_" + name);
+    EXPECT_EQ(box.title, "成功");
+    EXPECT_EQ(box.text, "创建解密文件“" + decrypted + "”成功！");
+    EXPECT_EQ(app.text(ID_PATH_EDIT), decrypted);
+    EXPECT_EQ(app.title(), "Morvane");
+    EXPECT_TRUE(readFile(decrypted) == original) << "the decrypted bytes differ from the input";
+    EXPECT_TRUE(readFile(encrypted) == sealed) << "decrypting changed its input";
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// One of the program's file dialogs (its "Save As" dialog or the open dialog
+// of 选择), driven through its file-name box and its OK and Cancel buttons.
+class FileDialog {
+  public:
+    // The dialog, once one is up with its file-name box.
+    [[nodiscard]] static std::optional<FileDialog> waitFor(DWORD processId);
+
+    [[nodiscard]] std::optional<std::string> fileName() const;
+    [[nodiscard]] bool setFileName(std::string_view name) const;
+    // Both return once the dialog has gone; false if it stays.
+    [[nodiscard]] bool confirm() const { return press(IDOK); }
+    [[nodiscard]] bool cancel() const { return press(IDCANCEL); }
+
+  private:
+    FileDialog(HWND dialog, HWND fileNameBox) : dialog_(dialog), fileNameBox_(fileNameBox) {}
+    [[nodiscard]] bool press(int button) const;
+
+    HWND dialog_;
+    HWND fileNameBox_;
+};

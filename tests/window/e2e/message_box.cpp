@@ -1,0 +1,40 @@
+#include "window/e2e/message_box.h"
+
+#include <dlgs.h>
+
+#include "window/e2e/poll.h"
+#include "window/e2e/remote_window.h"
+
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;
+// The message box's icon is a static control with this identifier; in a box
+// without an icon it holds none.
+constexpr int kMessageIconId = stc1;
+
+std::optional<MessageBoxSeen> messageBoxOf(DWORD processId) {
+    for (HWND dialog : dialogsOf(processId)) {
+        HWND text = GetDlgItem(dialog, kMessageTextId);
+        if (text == nullptr) continue;
+        const std::optional<std::string> title = textOf(dialog);
+        const std::optional<std::string> body = textOf(text);
+        if (!title || !body) continue;
+        HWND icon = GetDlgItem(dialog, kMessageIconId);
+        const bool hasIcon = icon != nullptr && IsWindowVisible(icon) &&
+                             sendTimed(icon, STM_GETICON).value_or(0) != 0;
+        return MessageBoxSeen{dialog, *title, *body, hasIcon};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId) {
+    return pollFor([&] { return messageBoxOf(processId); });
+}
+
+bool pressOk(const MessageBoxSeen& box) {
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
+    return pollFor([&] { return !IsWindow(box.window); });
+}

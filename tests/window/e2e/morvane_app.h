@@ -1,0 +1,54 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unique_handle_win32.h"
+
+// One running morvane.exe, worked from outside like a user would: controls
+// are found by their identifiers, texts set and read through window messages,
+// buttons clicked. A program still running when this goes is terminated, so
+// no test leaves a process behind for the next.
+class MorvaneApp {
+  public:
+    // Starts the program with these arguments, quoted so that the program's
+    // argument list holds exactly them, and waits for its main window.
+    explicit MorvaneApp(const std::vector<std::string>& arguments = {});
+    MorvaneApp(const MorvaneApp&) = delete;
+    MorvaneApp& operator=(const MorvaneApp&) = delete;
+    ~MorvaneApp();
+
+    // False when the program did not start or showed no main window in time.
+    [[nodiscard]] bool isUp() const { return main_ != nullptr; }
+    DWORD processId() const { return processId_; }
+    HANDLE process() const { return process_.get(); }
+    HWND mainWindow() const { return main_; }
+    HWND control(int id) const { return GetDlgItem(main_, id); }
+
+    [[nodiscard]] std::optional<std::string> text(int id) const;
+    [[nodiscard]] std::optional<std::string> title() const;
+    [[nodiscard]] bool setText(int id, std::string_view text) const;
+    // Posted, not sent: a click whose handler opens a modal box would block a
+    // sender until the box is closed.
+    void click(int id) const;
+    [[nodiscard]] bool isChecked(int id) const;
+    [[nodiscard]] bool isEnabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
+    [[nodiscard]] bool isTopMost() const;
+    // The mask character of an edit box; 0 when it shows its text.
+    [[nodiscard]] std::optional<wchar_t> passwordChar(int id) const;
+
+    // Asks the window to close, as its close button does.
+    void close() const;
+    // True once the process has ended by itself within the wait limit.
+    [[nodiscard]] bool waitForExit() const;
+    [[nodiscard]] bool hasExited() const;
+
+  private:
+    UniqueKernelHandle process_;
+    DWORD processId_ = 0;
+    HWND main_ = nullptr;
+};

@@ -1,0 +1,81 @@
+#include <string>
+#include <vector>
+
+#include "window/e2e/e2e_test.h"
+
+namespace {
+
+using OperationChecksTest = E2eTest;
+
+// Clicks the button and expects the error box with this text, instead of a
+// save dialog; afterwards the window is back to its idle state.
+void expectRefusal(const MorvaneApp& app, int button, const std::string& message) {
+    app.click(button);
+    const std::optional<MessageBoxSeen> box = waitForMessageBox(app.processId());
+    ASSERT_TRUE(box) << "no message box appeared";
+    EXPECT_EQ(box->title, "错误");
+    EXPECT_EQ(box->text, message);
+    EXPECT_TRUE(box->hasIcon);
+    ASSERT_TRUE(pressOk(*box));
+    EXPECT_TRUE(pollFor([&] { return app.title() == "Morvane"; }));
+    EXPECT_TRUE(pollFor([&] { return app.isEnabled(button); }));
+}
+
+TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing) {
+    const std::string input = folder_.file("plain.txt");
+    writeFile(input, "data");
+    const struct {
+        const char* what;
+        std::string path, password, confirm, message;
+    } cases[] = {
+        {"empty password", input, "", "", "请输入密码！"},
+        {"confirm differs", input, "secret", "secret2", "对不起，两次密码不一致！"},
+        {"confirm has a trailing blank", input, "secret", "secret ", "对不起，两次密码不一致！"},
+        {"confirm differs in case", input, "secret", "Secret", "对不起，两次密码不一致！"},
+        {"missing input", folder_.file("missing.txt"), "secret", "secret", "指定文件不存在！"},
+        {"hint in the path box", "可直接拖拽文件到这里", "secret", "secret", "指定文件不存在！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        ASSERT_TRUE(app.setText(ID_PATH_EDIT, c.path));
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, c.password, c.confirm));
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(app, ID_ENCRYPT_BUTTON, c.message));
+        EXPECT_EQ(folder_.names(), std::vector<std::string>{"plain.txt"});
+    }
+}
+
+TEST_F(OperationChecksTest, DecryptRefusesBadInputWithItsMessageAndWritesNothing) {
+    writeFile(folder_.file("plain.txt"), "not encrypted at all");
+    MorvaneApp app;
+    ASSERT_TRUE(app.isUp());
+    std::string encrypted;
+    ASSERT_NO_FATAL_FAILURE(encryptBeside(app, folder_, "plain.txt", "right password", encrypted));
+    std::string altered = readFile(encrypted);
+    altered.back() ^= 0x01;
+    writeFile(folder_.file("altered.txt"), altered);
+    const std::vector<std::string> files = folder_.names();
+
+    const struct {
+        const char* what;
+        std::string path, password, message;
+    } cases[] = {
+        {"wrong password", encrypted, "wrong password", "不正确的密码！"},
+        {"password differs in case", encrypted, "Right password", "不正确的密码！"},
+        {"empty password", encrypted, "", "请输入密码！"},
+        {"altered data", folder_.file("altered.txt"), "right password", "文件已经被非法篡改！"},
+        {"plain file", folder_.file("plain.txt"), "right password", "指定文件不是加密文件！"},
+        {"missing file", folder_.file("missing.txt"), "right password", "打开指定加密文件失败！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(app.setText(ID_PATH_EDIT, c.path));
+        // Decryption reads no confirm text, so a differing one must not matter.
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, c.password, "something else"));
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(app, ID_DECRYPT_BUTTON, c.message));
+        EXPECT_EQ(folder_.names(), files);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include <regex>
+#include <string>
+
+#include "window/e2e/e2e_test.h"
+
+namespace {
+
+using RememberPasswordTest = E2eTest;
+
+constexpr char kRemember[] = "记住密码";
+constexpr char kForget[] = "删除密码";
+
+// Closes the program the way its close button does and waits for it to end.
+void closeAndWait(const MorvaneApp& app) {
+    app.close();
+    ASSERT_TRUE(app.waitForExit()) << "the program did not end after its window was closed";
+}
+
+bool isHexPairText(const std::string& text) {
+    return std::regex_match(text, std::regex("([0-9A-F]{2},)*"));
+}
+
+TEST_F(RememberPasswordTest, RememberedPasswordReturnsAtEachStartUntilDeleted) {
+    const std::string password = "记住 me 1";
+    {
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, password, "confirm is not stored"));
+        app.click(ID_REMEMBER_BUTTON);
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kForget));
+        const std::optional<std::string> stored = storedPasswordValue();
+        ASSERT_TRUE(stored) << "nothing was written to the registry";
+        EXPECT_FALSE(stored->empty());
+        EXPECT_TRUE(isHexPairText(*stored)) << *stored;
+        ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
+    }
+    {
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        EXPECT_EQ(app.text(ID_PASSWORD_EDIT), password);
+        EXPECT_EQ(app.text(ID_CONFIRM_EDIT), password);
+        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+        app.click(ID_REMEMBER_BUTTON);
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kRemember));
+        EXPECT_EQ(storedPasswordValue(), std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
+    }
+    MorvaneApp app;
+    ASSERT_TRUE(app.isUp());
+    EXPECT_EQ(app.text(ID_PASSWORD_EDIT), "");
+    EXPECT_EQ(app.text(ID_CONFIRM_EDIT), "");
+    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kRemember);
+}
+
+TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStateRemembered) {
+    {
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        app.click(ID_REMEMBER_BUTTON);
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kForget));
+        EXPECT_EQ(storedPasswordValue(), "");
+        ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
+    }
+    MorvaneApp app;
+    ASSERT_TRUE(app.isUp());
+    EXPECT_EQ(app.text(ID_PASSWORD_EDIT), "");
+    EXPECT_EQ(app.text(ID_CONFIRM_EDIT), "");
+    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+}
+
+}  // namespace
