@@ -18,6 +18,8 @@ class PasswordMemory {
     void restoreAtStart();
 
   private:
+    void remember();
+
     FormPort& port_;
     const TextCipher& cipher_;
     Registry& registry_;

@@ -1,0 +1,94 @@
+#include "password_memory/password_memory.h"
+
+#include <sodium.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operations/text_bytes.h"
+#include "operations/wipe.h"
+#include "password_memory/registry_names.h"
+#include "password_memory/store_key.h"
+
+namespace {
+
+const std::string REMEMBER_CAPTION = "记住密码";
+const std::string DELETE_CAPTION = "删除密码";
+
+std::string_view asText(const std::vector<unsigned char>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+PasswordMemory::PasswordMemory(FormPort& port, const TextCipher& cipher, Registry& registry,
+                               SecretProtection& protection)
+    : port_(port), cipher_(cipher), registry_(registry), protection_(protection) {}
+
+void PasswordMemory::toggle() {
+    // Registry failures go unreported: the caption changes either way.
+    if (port_.rememberCaption() == REMEMBER_CAPTION) {
+        remember();
+        port_.setRememberCaption(DELETE_CAPTION);
+    } else {
+        (void)registry_.deleteValue(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME);
+        port_.setRememberCaption(REMEMBER_CAPTION);
+    }
+}
+
+void PasswordMemory::remember() {
+    std::string password = port_.passwordText();
+    WipeOnExit wipePassword(password);
+
+    const std::optional<std::string> key = obtainStoreKey(registry_);
+    if (!key) return;
+
+    // Four digits alone would protect nothing, so what is enciphered is the
+    // password sealed to this user. An empty password stays an empty value.
+    std::string value;
+    if (!password.empty()) {
+        const std::optional<std::vector<unsigned char>> sealed =
+            protection_.protect(textBytes(password));
+        if (!sealed) {
+            // Never fall back to storing the password under the digits alone;
+            // and an older value left there would restore a wrong password.
+            (void)registry_.deleteValue(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME);
+            return;
+        }
+        value = cipher_.encipherToHex(asText(*sealed), *key);
+    }
+    (void)registry_.writeText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME, value);
+}
+
+void PasswordMemory::restoreAtStart() {
+    const std::optional<std::string> key = readStoreKey(registry_);
+    if (!registry_.valueExists(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME) || !key) {
+        port_.setRememberCaption(REMEMBER_CAPTION);
+        return;
+    }
+
+    // A value that exists but does not read as text still means something is
+    // stored, which the button can delete.
+    const std::string value =
+        registry_.readText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME).value_or("");
+    std::string password = cipher_.decipherFromHex(value, *key);
+    WipeOnExit wipePassword(password);
+    if (!password.empty()) {
+        // A value that does not unseal was enciphered from the plain password.
+        std::optional<std::vector<unsigned char>> unsealed =
+            protection_.unprotect(textBytes(password));
+        if (unsealed) {
+            sodium_memzero(password.data(), password.size());
+            password.assign(asText(*unsealed));
+            sodium_memzero(unsealed->data(), unsealed->size());
+        }
+    }
+
+    port_.setPasswordText(password);
+    std::string shown = port_.passwordText();
+    WipeOnExit wipeShown(shown);
+    port_.setConfirmText(shown);
+    port_.setRememberCaption(DELETE_CAPTION);
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+// The remembered password's behaviour across runs, written once and run
+// against each environment: natively the in-memory registry with the
+// reversible protection, on Windows also the real registry and DPAPI. An
+// environment offers registry and protection members and starts with
+// nothing stored.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operations/text_bytes.h"
+#include "password_memory/password_memory.h"
+#include "password_memory/recording_form_port.h"
+#include "password_memory/text_cipher.h"
+
+namespace scenarios {
+
+inline const std::string KEY_PATH = "software\\kelto";
+inline const std::string REMEMBER = "记住密码";
+inline const std::string DELETE = "删除密码";
+
+// One run of the program: a new window, restored at start-up.
+template <typename Environment>
+RecordingFormPort startProgram(Environment& environment) {
+    RecordingFormPort port;
+    PasswordMemory(port, TextCipher(), environment.registry, environment.protection)
+        .restoreAtStart();
+    return port;
+}
+
+template <typename Environment>
+void click(Environment& environment, RecordingFormPort& port) {
+    PasswordMemory(port, TextCipher(), environment.registry, environment.protection).toggle();
+}
+
+template <typename Environment>
+void rememberIn(Environment& environment, const std::string& password) {
+    RecordingFormPort port = startProgram(environment);
+    port.password = password;
+    click(environment, port);
+}
+
+inline std::string asText(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+template <typename Environment>
+class PasswordMemoryScenarios : public testing::Test {};
+TYPED_TEST_SUITE_P(PasswordMemoryScenarios);
+
+TYPED_TEST_P(PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone) {
+    TypeParam environment;
+    const RecordingFormPort port = startProgram(environment);
+    EXPECT_EQ(port.remember, REMEMBER);
+    EXPECT_EQ(port.passwordWrites + port.confirmWrites, 0);
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, RememberThenRestartRestoresBothBoxes) {
+    for (const std::string password : {"hunter2", "密码 与 空格", "a,b;c\\d\"e", "0A,FF,"}) {
+        SCOPED_TRACE(password);
+        TypeParam environment;
+        RecordingFormPort first = startProgram(environment);
+        first.password = password;
+        first.confirm = "not consulted";
+        click(environment, first);
+        EXPECT_EQ(first.remember, DELETE);
+
+        const RecordingFormPort second = startProgram(environment);
+        EXPECT_EQ(second.password, password);
+        EXPECT_EQ(second.confirm, password);
+        EXPECT_EQ(second.remember, DELETE);
+        EXPECT_EQ(first.messageBoxes + second.messageBoxes, 0);
+    }
+}
+
+// The value is hex-pair text of the sealed password under storeKey, so
+// deciphering it with the four digits alone does not give the password.
+TYPED_TEST_P(PasswordMemoryScenarios, StoresTheSealedPasswordAsHexPairText) {
+    TypeParam environment;
+    rememberIn(environment, "hunter2");
+
+    const std::optional<std::string> key = environment.registry.readText(KEY_PATH, "storeKey");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), 4u);
+    EXPECT_EQ(key->find_first_not_of("0123456789"), std::string::npos);
+
+    const std::optional<std::string> value = environment.registry.readText(KEY_PATH, "password");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->find_first_not_of("0123456789ABCDEF,"), std::string::npos);
+    const std::string deciphered = TextCipher().decipherFromHex(*value, *key);
+    EXPECT_EQ(value->size(), 3 * deciphered.size());
+    EXPECT_EQ(deciphered.find("hunter2"), std::string::npos);
+    const auto unsealed = environment.protection.unprotect(textBytes(deciphered));
+    ASSERT_TRUE(unsealed);
+    EXPECT_EQ(asText(*unsealed), "hunter2");
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, LaterEditsDoNotChangeTheStoredPassword) {
+    TypeParam environment;
+    RecordingFormPort port = startProgram(environment);
+    port.password = "at the click";
+    click(environment, port);
+    port.password = "typed afterwards";
+
+    EXPECT_EQ(startProgram(environment).password, "at the click");
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, DeleteThenRestartRestoresNothing) {
+    TypeParam environment;
+    RecordingFormPort port = startProgram(environment);
+    port.password = "hunter2";
+    click(environment, port);
+    click(environment, port);
+    EXPECT_EQ(port.remember, REMEMBER);
+    EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
+
+    const RecordingFormPort next = startProgram(environment);
+    EXPECT_EQ(next.remember, REMEMBER);
+    EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, EmptyPasswordIsAnEmptyValueAndStillCountsAsStored) {
+    TypeParam environment;
+    rememberIn(environment, "");
+    EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), "");
+
+    const RecordingFormPort next = startProgram(environment);
+    EXPECT_EQ(next.password, "");
+    EXPECT_EQ(next.confirm, "");
+    EXPECT_EQ(next.remember, DELETE);
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, MissingOrMalformedStoreKeyAtStartRestoresNothing) {
+    const std::optional<std::string> storeKeys[] = {std::nullopt, "",     "123",     "12345",
+                                                    "12a4",       " 123", "１２３４"};
+    for (const std::optional<std::string>& storeKey : storeKeys) {
+        SCOPED_TRACE(storeKey.value_or("(missing)"));
+        TypeParam environment;
+        rememberIn(environment, "hunter2");
+        if (storeKey) {
+            ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", *storeKey));
+        } else {
+            ASSERT_TRUE(environment.registry.deleteValue(KEY_PATH, "storeKey"));
+        }
+
+        const RecordingFormPort next = startProgram(environment);
+        EXPECT_EQ(next.remember, REMEMBER);
+        EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
+    }
+}
+
+TYPED_TEST_P(PasswordMemoryScenarios, RememberMakesANewStoreKeyOnlyWhenNeeded) {
+    const std::optional<std::string> storeKeys[] = {std::nullopt, "12a4", "123"};
+    for (const std::optional<std::string>& storeKey : storeKeys) {
+        SCOPED_TRACE(storeKey.value_or("(missing)"));
+        TypeParam environment;
+        if (storeKey) {
+            ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", *storeKey));
+        }
+        rememberIn(environment, "hunter2");
+
+        const std::optional<std::string> made = environment.registry.readText(KEY_PATH, "storeKey");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->size(), 4u);
+        EXPECT_EQ(made->find_first_not_of("0123456789"), std::string::npos);
+        EXPECT_EQ(startProgram(environment).password, "hunter2");
+    }
+
+    TypeParam environment;
+    ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "0042"));
+    rememberIn(environment, "hunter2");
+    EXPECT_EQ(environment.registry.readText(KEY_PATH, "storeKey"), "0042");
+    EXPECT_EQ(startProgram(environment).password, "hunter2");
+}
+
+// Values written before the password was sealed hold it plainly enciphered.
+TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
+    for (const std::string password : {"old secret", "旧密码", "x"}) {
+        SCOPED_TRACE(password);
+        TypeParam environment;
+        ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "4321"));
+        ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password",
+                                                   TextCipher().encipherToHex(password, "4321")));
+
+        const RecordingFormPort next = startProgram(environment);
+        EXPECT_EQ(next.password, password);
+        EXPECT_EQ(next.confirm, password);
+        EXPECT_EQ(next.remember, DELETE);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone, RememberThenRestartRestoresBothBoxes,
+    StoresTheSealedPasswordAsHexPairText, LaterEditsDoNotChangeTheStoredPassword,
+    DeleteThenRestartRestoresNothing, EmptyPasswordIsAnEmptyValueAndStillCountsAsStored,
+    MissingOrMalformedStoreKeyAtStartRestoresNothing, RememberMakesANewStoreKeyOnlyWhenNeeded,
+    PlainlyEncipheredValueStillRestores);
+
+}  // namespace scenarios
