@@ -16,7 +16,7 @@ TEST(DpapiProtection, SealsAndUnsealsForTheCurrentUser) {
     DpapiProtection protection;
     std::string everyByte;
     for (int b = 0; b <= 255; ++b) everyByte += static_cast<char>(b);
-    for (const std::string secret : {std::string("hunter2"), std::string("密码"), everyByte}) {
+    for (const std::string& secret : {std::string("hunter2"), std::string("密码"), everyByte}) {
         SCOPED_TRACE(secret.size());
         const auto sealed = protection.protect(bytesOf(secret));
         ASSERT_TRUE(sealed);

@@ -20,8 +20,8 @@
 namespace scenarios {
 
 inline const std::string KEY_PATH = "software\\kelto";
-inline const std::string REMEMBER = "记住密码";
-inline const std::string DELETE = "删除密码";
+inline const std::string REMEMBER_CAPTION = "记住密码";
+inline const std::string DELETE_CAPTION = "删除密码";
 
 // One run of the program: a new window, restored at start-up.
 template <typename Environment>
@@ -55,7 +55,7 @@ TYPED_TEST_SUITE_P(PasswordMemoryScenarios);
 TYPED_TEST_P(PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone) {
     TypeParam environment;
     const RecordingFormPort port = startProgram(environment);
-    EXPECT_EQ(port.remember, REMEMBER);
+    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
     EXPECT_EQ(port.passwordWrites + port.confirmWrites, 0);
 }
 
@@ -67,12 +67,12 @@ TYPED_TEST_P(PasswordMemoryScenarios, RememberThenRestartRestoresBothBoxes) {
         first.password = password;
         first.confirm = "not consulted";
         click(environment, first);
-        EXPECT_EQ(first.remember, DELETE);
+        EXPECT_EQ(first.remember, DELETE_CAPTION);
 
         const RecordingFormPort second = startProgram(environment);
         EXPECT_EQ(second.password, password);
         EXPECT_EQ(second.confirm, password);
-        EXPECT_EQ(second.remember, DELETE);
+        EXPECT_EQ(second.remember, DELETE_CAPTION);
         EXPECT_EQ(first.messageBoxes + second.messageBoxes, 0);
     }
 }
@@ -115,11 +115,11 @@ TYPED_TEST_P(PasswordMemoryScenarios, DeleteThenRestartRestoresNothing) {
     port.password = "hunter2";
     click(environment, port);
     click(environment, port);
-    EXPECT_EQ(port.remember, REMEMBER);
+    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 
     const RecordingFormPort next = startProgram(environment);
-    EXPECT_EQ(next.remember, REMEMBER);
+    EXPECT_EQ(next.remember, REMEMBER_CAPTION);
     EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
 }
 
@@ -131,7 +131,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, EmptyPasswordIsAnEmptyValueAndStillCountsA
     const RecordingFormPort next = startProgram(environment);
     EXPECT_EQ(next.password, "");
     EXPECT_EQ(next.confirm, "");
-    EXPECT_EQ(next.remember, DELETE);
+    EXPECT_EQ(next.remember, DELETE_CAPTION);
 }
 
 TYPED_TEST_P(PasswordMemoryScenarios, MissingOrMalformedStoreKeyAtStartRestoresNothing) {
@@ -148,7 +148,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, MissingOrMalformedStoreKeyAtStartRestoresN
         }
 
         const RecordingFormPort next = startProgram(environment);
-        EXPECT_EQ(next.remember, REMEMBER);
+        EXPECT_EQ(next.remember, REMEMBER_CAPTION);
         EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
     }
 }
@@ -189,7 +189,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
         const RecordingFormPort next = startProgram(environment);
         EXPECT_EQ(next.password, password);
         EXPECT_EQ(next.confirm, password);
-        EXPECT_EQ(next.remember, DELETE);
+        EXPECT_EQ(next.remember, DELETE_CAPTION);
     }
 }
 

@@ -34,13 +34,13 @@ TEST(PasswordMemory, RegistryFailuresStillTurnTheCaptionSilently) {
     port.password = "hunter2";
 
     click(environment, port);
-    EXPECT_EQ(port.remember, DELETE);
+    EXPECT_EQ(port.remember, DELETE_CAPTION);
     EXPECT_TRUE(environment.registry.values.empty());
     // A password enciphered under a key that never reached the registry could
     // not be read back, so it is not even sealed.
     EXPECT_EQ(environment.protection.protectCalls, 0);
     click(environment, port);
-    EXPECT_EQ(port.remember, REMEMBER);
+    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
     EXPECT_EQ(port.messageBoxes, 0);
 }
 
@@ -52,13 +52,13 @@ TEST(PasswordMemory, RefusedSealStoresNothingAndRemovesAnOlderValue) {
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", "11,22,33,"));
     environment.protection.refuse = true;
     RecordingFormPort port = startProgram(environment);
-    EXPECT_EQ(port.remember, REMEMBER);  // no storeKey yet
+    EXPECT_EQ(port.remember, REMEMBER_CAPTION);  // no storeKey yet
     port.password = "hunter2";
     click(environment, port);
 
-    EXPECT_EQ(port.remember, DELETE);
+    EXPECT_EQ(port.remember, DELETE_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
-    EXPECT_EQ(startProgram(environment).remember, REMEMBER);
+    EXPECT_EQ(startProgram(environment).remember, REMEMBER_CAPTION);
 }
 
 TEST(PasswordMemory, EmptyPasswordIsNotSealed) {
@@ -76,7 +76,7 @@ TEST(PasswordMemory, ValueThatIsNotAStringRestoresAnEmptyPassword) {
 
     RecordingFormPort port = startProgram(environment);
     EXPECT_EQ(port.password, "");
-    EXPECT_EQ(port.remember, DELETE);
+    EXPECT_EQ(port.remember, DELETE_CAPTION);
     click(environment, port);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 }

@@ -22,7 +22,7 @@ TEST(PasswordMemoryOnWindows, StoreKeyOfAnotherTypeAtStartRestoresNothing) {
               ERROR_SUCCESS);
 
     const RecordingFormPort next = startProgram(environment);
-    EXPECT_EQ(next.remember, REMEMBER);
+    EXPECT_EQ(next.remember, REMEMBER_CAPTION);
     EXPECT_EQ(next.passwordWrites, 0);
 }
 
