@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
@@ -26,7 +27,12 @@ class InputFile {
 public:
     [[nodiscard]] static std::optional<InputFile> open(const std::string& path);
     InputFile(InputFile&& other) noexcept;
-    InputFile& operator=(InputFile&&) = delete;
+    // The file this one held is closed with `other`.
+    InputFile& operator=(InputFile&& other) noexcept {
+        std::swap(file_, other.file_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
     ~InputFile();
 
     std::uint64_t size() const { return size_; }
@@ -47,7 +53,13 @@ class ReplacingFile {
 public:
     [[nodiscard]] static std::optional<ReplacingFile> create(const std::string& target);
     ReplacingFile(ReplacingFile&& other) noexcept;
-    ReplacingFile& operator=(ReplacingFile&&) = delete;
+    // The write this one held is discarded with `other`.
+    ReplacingFile& operator=(ReplacingFile&& other) noexcept {
+        std::swap(file_, other.file_);
+        std::swap(temporary_, other.temporary_);
+        std::swap(target_, other.target_);
+        return *this;
+    }
     ~ReplacingFile();
 
     [[nodiscard]] bool write(std::span<const unsigned char> bytes);
