@@ -25,7 +25,10 @@ TEST(PathParts, SplitsOnForwardSlashes) {
         {"/home/ann/plan.xls", "plan.xls", "/home/ann", ".xls"},
         {"/a.txt", "a.txt", "", ".txt"},
         {"plan.tar.gz", "plan.tar.gz", "", ".gz"},
-        {"/docs/my.dir/README", "README", "/docs/my.dir", ""},
+        // The shell's extension rule stops only at backslashes and spaces.
+        {"/docs/my.dir/README", "README", "/docs/my.dir", ".dir/README"},
+        {"/docs/my dir.x/README", "README", "/docs/my dir.x", ".x/README"},
+        {"/docs/plan. old", "plan. old", "/docs", ""},
         {"/docs/已加密_报告 最终.doc", "已加密_报告 最终.doc", "/docs", ".doc"},
         {"/docs/", "", "/docs", ""},
         {"", "", "", ""},
