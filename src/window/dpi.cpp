@@ -1,0 +1,38 @@
+#include "window/dpi.h"
+
+#include "platform/unique_handle_win32.h"
+
+namespace {
+
+struct ScreenDcTraits {
+    using Handle = HDC;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle dc) { ReleaseDC(nullptr, dc); }
+};
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFunction getDpiForWindow() {
+    static const auto function = reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return function;
+}
+
+}  // namespace
+
+int scaled(int value, int dpi) {
+    return MulDiv(value, dpi, kDesignDpi);
+}
+
+int windowDpi(HWND window) {
+    if (const GetDpiForWindowFunction function = getDpiForWindow()) {
+        if (const UINT dpi = function(window)) return static_cast<int>(dpi);
+    }
+    return systemDpi();
+}
+
+int systemDpi() {
+    const UniqueHandle<ScreenDcTraits> screen(GetDC(nullptr));
+    if (!screen) return kDesignDpi;
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+// The layout is designed at 96 DPI.
+inline constexpr int kDesignDpi = 96;
+
+// A length of the 96-DPI design at the DPI.
+int scaled(int value, int dpi);
+
+// The DPI the window is shown at. GetDpiForWindow is looked up at run time,
+// since Windows before 10 (1607) and older Wine lack it; then the screen's.
+int windowDpi(HWND window);
+
+// The DPI the system reports its metrics in.
+int systemDpi();

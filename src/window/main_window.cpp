@@ -1,0 +1,255 @@
+#include "window/main_window.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "operations/decrypt_operation.h"
+#include "operations/encrypt_operation.h"
+#include "operations/notify.h"
+#include "operations/start_worker.h"
+#include "platform/wide_text_win32.h"
+#include "window/about_text.h"
+#include "window/control_ids.h"
+#include "window/dpi.h"
+#include "window/layout.h"
+#include "window/open_dialog.h"
+#include "window/resources/resource_ids.h"
+#include "window/window_messages.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"MorvaneMainWindow";
+constexpr wchar_t kTitle[] = L"Morvane";
+constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+HICON programIcon(HINSTANCE instance, int metric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MORVANE), IMAGE_ICON,
+                                         GetSystemMetrics(metric), GetSystemMetrics(metric),
+                                         LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+bool registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = programIcon(instance, SM_CXICON);
+    windowClass.hIconSm = programIcon(instance, SM_CXSMICON);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void setOperationButtonsEnabled(HWND window, bool enabled) {
+    EnableWindow(GetDlgItem(window, ID_ENCRYPT_BUTTON), enabled);
+    EnableWindow(GetDlgItem(window, ID_DECRYPT_BUTTON), enabled);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection)
+    : cipher_(cipher), registry_(registry), protection_(protection) {}
+
+MainWindow::~MainWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+bool MainWindow::create(int showCommand, const std::vector<std::string>& arguments) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!registerWindowClass(instance, procedure)) return false;
+    // Always on top from the start, as the pressed-in 置顶 box says.
+    if (CreateWindowExW(WS_EX_TOPMOST, kClassName, kTitle, kFrameStyle, kWindowPosition.x,
+                        kWindowPosition.y, kWindowSize.cx, kWindowSize.cy, nullptr, nullptr,
+                        instance, this) == nullptr) {
+        return false;
+    }
+    ShowWindow(window_, showCommand);
+    startUp(arguments);
+    return true;
+}
+
+LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+        self->port_.emplace(window);
+        self->passwordMemory_.emplace(*self->port_, self->cipher_, self->registry_,
+                                      self->protection_);
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            createControls();
+            applyDpi(windowDpi(window_));
+            return 0;
+        case WM_DPICHANGED: {
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                         suggested.right - suggested.left, suggested.bottom - suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            applyDpi(HIWORD(wParam));
+            return 0;
+        }
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) onCommand(LOWORD(wParam));
+            return 0;
+        case WM_DROPFILES:
+            onDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case kPortCallMessage:
+            runCarriedCall(lParam);
+            return 0;
+        case kWorkerDoneMessage:
+            onWorkerDone();
+            return 0;
+        case WM_CLOSE:
+            onClose();
+            return 0;
+        case WM_NCDESTROY: {
+            const HWND window = std::exchange(window_, nullptr);
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            PostQuitMessage(0);
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        default:
+            return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void MainWindow::createControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const ControlDesign& control : controlDesigns()) {
+        CreateWindowExW(control.exStyle, control.className, widen(control.caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance,
+                        nullptr);
+    }
+    // Behind the seven controls it frames.
+    SetWindowPos(GetDlgItem(window_, ID_PASSWORD_GROUP), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const int id : {ID_PASSWORD_EDIT, ID_CONFIRM_EDIT}) {
+        SendDlgItemMessageW(window_, id, EM_SETPASSWORDCHAR, L'*', 0);
+    }
+    SendDlgItemMessageW(window_, ID_ON_TOP_CHECK, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void MainWindow::applyDpi(int dpi) {
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    if (frame.right - frame.left != scaled(kWindowSize.cx, dpi) ||
+        frame.bottom - frame.top != scaled(kWindowSize.cy, dpi)) {
+        SetWindowPos(window_, nullptr, 0, 0, scaled(kWindowSize.cx, dpi),
+                     scaled(kWindowSize.cy, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    UniqueFont font = messageFont(dpi);
+    for (const ControlDesign& control : controlDesigns()) {
+        const HWND child = GetDlgItem(window_, control.id);
+        const RECT place = controlRect(control, dpi);
+        SetWindowPos(child, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    // The controls now use the new font; the old one may go.
+    font_ = std::move(font);
+}
+
+void MainWindow::startUp(const std::vector<std::string>& arguments) {
+    DragAcceptFiles(window_, TRUE);
+    passwordMemory_->restoreAtStart();
+    if (!arguments.empty() && !arguments.front().empty()) port_->setPathText(arguments.front());
+}
+
+void MainWindow::onCommand(int id) {
+    switch (id) {
+        case ID_BROWSE_BUTTON:
+            browse();
+            break;
+        case ID_ENCRYPT_BUTTON:
+            startOperation<EncryptOperation>();
+            break;
+        case ID_DECRYPT_BUTTON:
+            startOperation<DecryptOperation>();
+            break;
+        case ID_ON_TOP_CHECK:
+            port_->setAlwaysOnTop(isChecked(ID_ON_TOP_CHECK));
+            break;
+        case ID_ABOUT_BUTTON:
+            notify(*port_, aboutText(), MessageKind::Plain, "Morvane 最终版");
+            break;
+        case ID_SHOW_CHECK:
+            showPasswords(isChecked(ID_SHOW_CHECK));
+            break;
+        case ID_REMEMBER_BUTTON:
+            passwordMemory_->toggle();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::onDropFiles(HDROP drop) {
+    // Of several files dropped at once, the first is taken.
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    if (length > 0) {
+        std::wstring path(length + 1, L'\0');
+        const UINT copied = DragQueryFileW(drop, 0, path.data(), length + 1);
+        path.resize(copied);
+        port_->setPathText(narrow(path));
+    }
+    DragFinish(drop);
+}
+
+// Ending the process mid-write would leave half an output file, and waiting
+// here would deadlock the worker's calls through the port: the close is
+// carried out when the worker reports back.
+void MainWindow::onClose() {
+    if (operationRunning_) {
+        closeRequested_ = true;
+        return;
+    }
+    DestroyWindow(window_);
+}
+
+void MainWindow::onWorkerDone() {
+    operationRunning_ = false;
+    setOperationButtonsEnabled(window_, true);
+    if (closeRequested_) DestroyWindow(window_);
+}
+
+// One operation at a time: two runs writing the same output would interfere.
+template <typename Operation>
+void MainWindow::startOperation() {
+    operationRunning_ = true;
+    setOperationButtonsEnabled(window_, false);
+    startWorker([this, window = window_] {
+        Operation(*port_).run();
+        PostMessageW(window, kWorkerDoneMessage, 0, 0);
+    });
+}
+
+void MainWindow::browse() {
+    if (const std::optional<std::string> path = showOpenDialog(window_)) port_->setPathText(*path);
+}
+
+void MainWindow::showPasswords(bool shown) {
+    for (const int id : {ID_PASSWORD_EDIT, ID_CONFIRM_EDIT}) {
+        const HWND edit = GetDlgItem(window_, id);
+        SendMessageW(edit, EM_SETPASSWORDCHAR, shown ? 0 : L'*', 0);
+        InvalidateRect(edit, nullptr, TRUE);
+    }
+}
+
+bool MainWindow::isChecked(int id) const {
+    return SendDlgItemMessageW(window_, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "password_memory/password_memory.h"
+#include "password_memory/text_cipher.h"
+#include "platform/registry.h"
+#include "platform/secret_protection.h"
+#include "window/message_font.h"
+#include "window/window_form_port.h"
+
+// The program's one window: its controls, the handlers bound to their events,
+// and the FormPort through which everything else reaches them.
+class MainWindow {
+  public:
+    MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates and shows the window, then runs the start-up sequence with the
+    // program's arguments (those after its own path).
+    [[nodiscard]] bool create(int showCommand, const std::vector<std::string>& arguments);
+
+    // Null once the window is gone.
+    HWND handle() const { return window_; }
+    FormPort& port() { return *port_; }
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void applyDpi(int dpi);
+    void startUp(const std::vector<std::string>& arguments);
+
+    void onCommand(int id);
+    void onDropFiles(HDROP drop);
+    void onClose();
+    void onWorkerDone();
+
+    template <typename Operation>
+    void startOperation();
+    void browse();
+    void showPasswords(bool shown);
+    bool isChecked(int id) const;
+
+    const TextCipher& cipher_;
+    Registry& registry_;
+    SecretProtection& protection_;
+    HWND window_ = nullptr;
+    std::optional<WindowFormPort> port_;
+    std::optional<PasswordMemory> passwordMemory_;
+    UniqueFont font_;
+    bool operationRunning_ = false;
+    bool closeRequested_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include "operations/form_port.h"
+
+// FormPort on the main window's controls. Controls belong to the UI thread,
+// so a call from any other thread is carried over to it with SendMessageW
+// (the window procedure hands kPortCallMessage to runCarriedCall) and waits
+// for its result; on the UI thread itself a call runs at once.
+class WindowFormPort final : public FormPort {
+  public:
+    // On the UI thread, once the main window exists.
+    explicit WindowFormPort(HWND mainWindow);
+
+    std::string pathText() override;
+    void setPathText(const std::string& text) override;
+    std::string passwordText() override;
+    void setPasswordText(const std::string& text) override;
+    std::string confirmText() override;
+    void setConfirmText(const std::string& text) override;
+    void setTitle(const std::string& text) override;
+    bool isAlwaysOnTop() override;
+    void setAlwaysOnTop(bool flag) override;
+    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override;
+    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
+    std::string rememberCaption() override;
+    void setRememberCaption(const std::string& text) override;
+
+  private:
+    template <typename Call>
+    auto onUiThread(Call call) -> decltype(call());
+    std::string controlText(int id);
+    void setControlText(int id, const std::string& text);
+
+    HWND main_;
+    DWORD uiThread_;
+};
+
+// Runs one call carried by kPortCallMessage.
+void runCarriedCall(LPARAM call);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+
+// Runs this thread's messages, as a message loop would, until the condition
+// holds or ten seconds have passed; true when it holds. Calls that other
+// threads send to this thread's windows are answered meanwhile.
+template <typename Condition>
+bool pumpUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+// Takes what a closed window left in this thread's queue, its WM_QUIT
+// included, which would otherwise end the next test's message boxes at once.
+inline void drainMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
