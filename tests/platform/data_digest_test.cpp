@@ -1,0 +1,46 @@
+#include "platform/data_digest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// Byte i is i mod 251, so no two chunks of the pattern are alike.
+std::vector<unsigned char> pattern(std::size_t size) {
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i % 251);
+    return bytes;
+}
+
+std::vector<unsigned char> text(const std::string& value) {
+    return {value.begin(), value.end()};
+}
+
+// The vectors of docs/FORMAT.md, computed there independently with Python's
+// hashlib. The chunk-boundary cases catch an empty trailing chunk or a lost
+// last one.
+struct Vector {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* digest;
+};
+
+TEST(DataDigest, MatchesTheDocumentedVectors) {
+    const Vector vectors[] = {
+        {"no bytes", {}, "79bbd8e8ce8d1be9ed6b24463aa13b37"},
+        {"abc", text("abc"), "8ec646ef559e8e829613e2de8191d4ca"},
+        {"correct horse", text("correct horse"), "148acf18910b12297c5811c99ab90218"},
+        {"pattern, 1 MiB", pattern(MiB), "092e466c26b1b6255d0bc1fee8557c66"},
+        {"pattern, 1 MiB + 1", pattern(MiB + 1), "6ebb91dca84c4558f550a26054bbf636"},
+        {"pattern, 2.5 MiB", pattern(5 * MiB / 2), "4ddbf0303f575dc8baa310c81295fffd"},
+    };
+    for (const Vector& vector : vectors) {
+        EXPECT_EQ(dataDigest(vector.bytes), vector.digest) << vector.name;
+    }
+}
+
+}  // namespace
