@@ -1,7 +1,8 @@
 #include "window/program_arguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After <windows.h>, whose types it uses.
+#include <shellapi.h>
 
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <windows.h>
+// After <windows.h>, whose types it uses.
+#include <shlobj.h>
 
 #include <cstring>
 #include <string>

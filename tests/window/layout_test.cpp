@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "window/control_ids.h"
@@ -90,6 +91,37 @@ TEST_F(LayoutTest, ControlsUseTheSystemMessageFont) {
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(faceOf(font), metrics.lfMessageFont.lfFaceName);
     }
+}
+
+// Moving to a 144-DPI monitor: the window takes the size Windows suggests,
+// and the controls and their font grow by half.
+TEST_F(LayoutTest, DpiChangeScalesTheLayoutAndTheFont) {
+    const auto fontHeight = [&] {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(ID_PATH_EDIT), WM_GETFONT, 0, 0)),
+                   sizeof(font), &font);
+        return std::abs(font.lfHeight);
+    };
+    const LONG heightAt96 = fontHeight();
+    RECT suggested = {75, 75, 75 + 423, 75 + 257};
+    SendMessageW(main(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+
+    RECT frame{};
+    GetWindowRect(main(), &frame);
+    EXPECT_EQ(frame.left, 75);
+    EXPECT_EQ(frame.right - frame.left, 423);
+    EXPECT_EQ(frame.bottom - frame.top, 257);
+    for (const ExpectedControl& expected : kControls) {
+        SCOPED_TRACE(expected.id);
+        RECT place{};
+        GetWindowRect(control(expected.id), &place);
+        MapWindowPoints(nullptr, main(), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, MulDiv(expected.place.left, 144, 96));
+        EXPECT_EQ(place.top, MulDiv(expected.place.top, 144, 96));
+        EXPECT_EQ(place.right, MulDiv(expected.place.right, 144, 96));
+        EXPECT_EQ(place.bottom, MulDiv(expected.place.bottom, 144, 96));
+    }
+    EXPECT_EQ(fontHeight(), MulDiv(heightAt96, 144, 96));
 }
 
 TEST_F(LayoutTest, StartsWithMaskedEmptyPasswordsOnTopPressedAndShowPasswordClear) {
