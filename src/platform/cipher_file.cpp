@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 
 #include "parallel_for.h"
 
@@ -48,8 +47,8 @@ constexpr std::uint64_t MIN_MEMLIMIT = 8192;
 constexpr std::uint64_t MAX_MEMLIMIT = std::uint64_t{1} << 31;
 
 // Sealed segments in flight between the cipher and the file: this bounds the
-// memory the container needs beside the caller's own data to some 32 MiB.
-constexpr std::size_t BATCH_SEGMENTS = 32;
+// memory the container needs beside the caller's own data to some 16 MiB.
+constexpr std::size_t BATCH_SEGMENTS = 16;
 
 using Header = std::array<unsigned char, HEADER_SIZE>;
 using Nonce = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES>;
@@ -125,6 +124,74 @@ struct CipherFile::State {
     Bytes window;                // the plain bytes of the segment last opened
     std::size_t windowAt = 0;
     bool unauthentic = false;  // once a segment failed, nothing more is read
+
+    [[nodiscard]] OpenFailure startWriting(const std::string& path, std::string_view password,
+                                           KdfCost cost) {
+        constexpr OpenFailure cannot = OpenFailure::CannotCreate;
+        // A file that the reader would refuse is not worth writing.
+        if (!withinReaderBounds(cost.opslimit, cost.memlimit) || sodium_init() < 0) return cannot;
+        std::optional<ReplacingFile> created = ReplacingFile::create(path);
+        if (!created) return cannot;
+        output.emplace(std::move(*created));
+
+        Header header{};
+        std::copy(MAGIC.begin(), MAGIC.end(), header.begin());
+        header[VERSION_AT] = VERSION;
+        putLittleEndian(&header[OPSLIMIT_AT], static_cast<std::uint32_t>(cost.opslimit));
+        putLittleEndian(&header[MEMLIMIT_AT], static_cast<std::uint64_t>(cost.memlimit));
+        randombytes_buf(&header[SALT_AT], crypto_pwhash_SALTBYTES);
+        randombytes_buf(&header[PREFIX_AT], PREFIX_SIZE);
+        putLittleEndian(&header[SEGMENT_SIZE_AT], static_cast<std::uint32_t>(SEGMENT_SIZE));
+        Key headerKey;
+        if (!deriveKeys(password, header, payloadKey, headerKey)) return cannot;
+        const std::array<unsigned char, MAC_SIZE> mac = headerMac(header, headerKey);
+        std::copy(mac.begin(), mac.end(), &header[MAC_AT]);
+        if (!output->write(header)) return cannot;
+
+        std::copy(&header[PREFIX_AT], &header[SEGMENT_SIZE_AT], noncePrefix.begin());
+        pending.reserve(SEGMENT_SIZE);
+        return OpenFailure::None;
+    }
+
+    [[nodiscard]] OpenFailure startReading(const std::string& path, std::string_view password) {
+        constexpr OpenFailure cannot = OpenFailure::Unreadable;
+        if (sodium_init() < 0) return cannot;
+        std::optional<InputFile> opened = InputFile::open(path);
+        if (!opened) return cannot;
+        input.emplace(std::move(*opened));
+        const std::uint64_t fileSize = input->size();
+        if (fileSize < HEADER_SIZE) return OpenFailure::NotContainer;
+
+        Header header{};
+        if (!input->read(header)) return cannot;
+        if (!std::equal(MAGIC.begin(), MAGIC.end(), header.begin()) ||
+            header[VERSION_AT] != VERSION ||
+            getLittleEndian<std::uint32_t>(&header[SEGMENT_SIZE_AT]) != SEGMENT_SIZE ||
+            !withinReaderBounds(getLittleEndian<std::uint32_t>(&header[OPSLIMIT_AT]),
+                                getLittleEndian<std::uint64_t>(&header[MEMLIMIT_AT]))) {
+            return OpenFailure::NotContainer;
+        }
+        Key headerKey;
+        if (!deriveKeys(password, header, payloadKey, headerKey)) return cannot;
+        if (sodium_memcmp(headerMac(header, headerKey).data(), &header[MAC_AT], MAC_SIZE) != 0) {
+            return OpenFailure::WrongPassword;
+        }
+        std::copy(&header[PREFIX_AT], &header[SEGMENT_SIZE_AT], noncePrefix.begin());
+
+        // Every segment but the last is full, and the last holds at least one
+        // byte unless it is the only one; any other size was cut or extended.
+        const std::uint64_t payload = fileSize - HEADER_SIZE;
+        segments = (payload + SEALED_SEGMENT_SIZE - 1) / SEALED_SEGMENT_SIZE;
+        const std::uint64_t lastSealed =
+            segments == 0 ? 0 : payload - (segments - 1) * SEALED_SEGMENT_SIZE;
+        if (lastSealed < TAG_SIZE || (lastSealed == TAG_SIZE && segments > 1)) {
+            unauthentic = true;
+        } else {
+            streamSize = payload - segments * TAG_SIZE;
+        }
+        window.reserve(SEGMENT_SIZE);
+        return OpenFailure::None;
+    }
 
     Nonce nonce(std::uint64_t index, bool last) const {
         Nonce nonce{};
@@ -226,7 +293,7 @@ struct CipherFile::State {
         while (!out.empty()) {
             if (windowAt == window.size() && !advanceWindow()) return false;
             const std::size_t take = std::min(out.size(), window.size() - windowAt);
-            std::memcpy(out.data(), &window[windowAt], take);
+            std::copy_n(window.begin() + windowAt, take, out.begin());
             windowAt += take;
             position += take;
             out = out.subspan(take);
@@ -240,7 +307,7 @@ struct CipherFile::State {
     [[nodiscard]] std::optional<Bytes> readRest() {
         Bytes rest(static_cast<std::size_t>(remaining()));
         std::size_t filled = window.size() - windowAt;
-        std::memcpy(rest.data(), window.data() + windowAt, filled);
+        std::copy(window.begin() + windowAt, window.end(), rest.begin());
         windowAt = window.size();
         while (nextSegment < segments) {
             const std::size_t count = static_cast<std::size_t>(
@@ -267,73 +334,6 @@ struct CipherFile::State {
         }
         position = streamSize;
         return rest;
-    }
-    [[nodiscard]] OpenFailure startWriting(const std::string& path, std::string_view password,
-                                           KdfCost cost) {
-        constexpr OpenFailure cannot = OpenFailure::CannotCreate;
-        // A file that the reader would refuse is not worth writing.
-        if (!withinReaderBounds(cost.opslimit, cost.memlimit) || sodium_init() < 0) return cannot;
-        std::optional<ReplacingFile> created = ReplacingFile::create(path);
-        if (!created) return cannot;
-        output.emplace(std::move(*created));
-
-        Header header{};
-        std::copy(MAGIC.begin(), MAGIC.end(), header.begin());
-        header[VERSION_AT] = VERSION;
-        putLittleEndian(&header[OPSLIMIT_AT], static_cast<std::uint32_t>(cost.opslimit));
-        putLittleEndian(&header[MEMLIMIT_AT], static_cast<std::uint64_t>(cost.memlimit));
-        randombytes_buf(&header[SALT_AT], crypto_pwhash_SALTBYTES);
-        randombytes_buf(&header[PREFIX_AT], PREFIX_SIZE);
-        putLittleEndian(&header[SEGMENT_SIZE_AT], static_cast<std::uint32_t>(SEGMENT_SIZE));
-        Key headerKey;
-        if (!deriveKeys(password, header, payloadKey, headerKey)) return cannot;
-        const std::array<unsigned char, MAC_SIZE> mac = headerMac(header, headerKey);
-        std::copy(mac.begin(), mac.end(), &header[MAC_AT]);
-        if (!output->write(header)) return cannot;
-
-        std::copy(&header[PREFIX_AT], &header[SEGMENT_SIZE_AT], noncePrefix.begin());
-        pending.reserve(SEGMENT_SIZE);
-        return OpenFailure::None;
-    }
-
-    [[nodiscard]] OpenFailure startReading(const std::string& path, std::string_view password) {
-        constexpr OpenFailure cannot = OpenFailure::Unreadable;
-        if (sodium_init() < 0) return cannot;
-        std::optional<InputFile> opened = InputFile::open(path);
-        if (!opened) return cannot;
-        input.emplace(std::move(*opened));
-        const std::uint64_t fileSize = input->size();
-        if (fileSize < HEADER_SIZE) return OpenFailure::NotContainer;
-
-        Header header{};
-        if (!input->read(header)) return cannot;
-        if (!std::equal(MAGIC.begin(), MAGIC.end(), header.begin()) ||
-            header[VERSION_AT] != VERSION ||
-            getLittleEndian<std::uint32_t>(&header[SEGMENT_SIZE_AT]) != SEGMENT_SIZE ||
-            !withinReaderBounds(getLittleEndian<std::uint32_t>(&header[OPSLIMIT_AT]),
-                                getLittleEndian<std::uint64_t>(&header[MEMLIMIT_AT]))) {
-            return OpenFailure::NotContainer;
-        }
-        Key headerKey;
-        if (!deriveKeys(password, header, payloadKey, headerKey)) return cannot;
-        if (sodium_memcmp(headerMac(header, headerKey).data(), &header[MAC_AT], MAC_SIZE) != 0) {
-            return OpenFailure::WrongPassword;
-        }
-        std::copy(&header[PREFIX_AT], &header[SEGMENT_SIZE_AT], noncePrefix.begin());
-
-        // Every segment but the last is full, and the last holds at least one
-        // byte unless it is the only one; any other size was cut or extended.
-        const std::uint64_t payload = fileSize - HEADER_SIZE;
-        segments = (payload + SEALED_SEGMENT_SIZE - 1) / SEALED_SEGMENT_SIZE;
-        const std::uint64_t lastSealed =
-            segments == 0 ? 0 : payload - (segments - 1) * SEALED_SEGMENT_SIZE;
-        if (lastSealed < TAG_SIZE || (lastSealed == TAG_SIZE && segments > 1)) {
-            unauthentic = true;
-        } else {
-            streamSize = payload - segments * TAG_SIZE;
-        }
-        window.reserve(SEGMENT_SIZE);
-        return OpenFailure::None;
     }
 };
 

@@ -1,0 +1,261 @@
+// Times the container against a plain copy of the same file and reports each
+// phase's peak memory. Every phase runs in a child process of its own, so that
+// ru_maxrss is that phase's alone, and the parent never holds the file.
+//   container_bench [FOLDER]   (default /dev/shm)
+#include <sched.h>
+#include <sodium.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cipher_file.h"
+#include "platform/data_digest.h"
+#include "platform/files.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t FILE_SIZE = 191 * MiB;
+constexpr int RUNS = 3;
+constexpr std::int32_t FILE_MAGIC = 20071217;
+const std::string PASSWORD = "bench password";
+
+std::span<const unsigned char> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+struct Paths {
+    std::string source, copy, container, decrypted;
+};
+
+struct Result {
+    double seconds = 0;
+    long peakKib = 0;
+};
+
+double secondsOf(const std::function<void()>& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "container_bench: %s failed\n", what);
+    std::_Exit(1);
+}
+
+void pinToOneCore() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) fail("sched_setaffinity");
+}
+
+// Runs the phase RUNS times in a fresh child; returns the fastest run and the
+// child's peak resident memory.
+Result measure(const std::function<double()>& phase) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) fail("pipe");
+    const pid_t child = fork();
+    if (child < 0) fail("fork");
+    if (child == 0) {
+        double best = 1e30;
+        for (int run = 0; run < RUNS; ++run) best = std::min(best, phase());
+        if (write(pipeEnds[1], &best, sizeof best) != sizeof best) std::_Exit(1);
+        std::_Exit(0);
+    }
+    close(pipeEnds[1]);
+    Result result;
+    const bool got = read(pipeEnds[0], &result.seconds, sizeof result.seconds) ==
+                     static_cast<ssize_t>(sizeof result.seconds);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !got || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        fail("a phase");
+    }
+    result.peakKib = usage.ru_maxrss;
+    return result;
+}
+
+Bytes readOrFail(const std::string& path) {
+    std::optional<Bytes> bytes = readWholeFile(path);
+    if (!bytes) fail("readWholeFile");
+    return std::move(*bytes);
+}
+
+void makeSource(const std::string& path) {
+    std::optional<ReplacingFile> file = ReplacingFile::create(path);
+    Bytes chunk(16 * MiB);
+    for (std::size_t done = 0; file && done < FILE_SIZE; done += chunk.size()) {
+        randombytes_buf(chunk.data(), chunk.size());
+        if (!file->write(std::span(chunk).first(std::min(chunk.size(), FILE_SIZE - done)))) {
+            fail("writing the source");
+        }
+    }
+    if (!file || !file->commit()) fail("creating the source");
+}
+
+double platformCopy(const Paths& paths) {
+    return secondsOf([&] {
+        const Bytes data = readOrFail(paths.source);
+        if (!writeWholeFile(paths.copy, data)) fail("writeWholeFile");
+    });
+}
+
+double systemCopy(const Paths& paths) {
+    return secondsOf([&] {
+        std::string cp = "cp", source = paths.source, copy = paths.copy;
+        char* argv[] = {cp.data(), source.data(), copy.data(), nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, "cp", nullptr, nullptr, argv, environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fail("cp");
+        }
+    });
+}
+
+double kdf() {
+    const KdfCost cost = KdfCost::standard();
+    unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+    unsigned char key[32];
+    return secondsOf([&] {
+        if (crypto_pwhash(key, sizeof key, PASSWORD.data(), PASSWORD.size(), salt, cost.opslimit,
+                          cost.memlimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+            fail("crypto_pwhash");
+        }
+    });
+}
+
+double digest(const Paths& paths, bool oneCore) {
+    if (oneCore) pinToOneCore();
+    const Bytes data = readOrFail(paths.source);
+    return secondsOf([&] { (void)dataDigest(data); });
+}
+
+// The container's own work at the cheapest cost: sealing and writing, or
+// reading and opening.
+double sealOnly(const Paths& paths, bool oneCore) {
+    if (oneCore) pinToOneCore();
+    const Bytes data = readOrFail(paths.source);
+    return secondsOf([&] {
+        CipherFile::Opened opened =
+            CipherFile::open(paths.container, FileMode::Rewrite, PASSWORD, KdfCost::cheapest());
+        if (!opened.file) fail("open Rewrite");
+        opened.file->writeBlock(data);
+        if (!opened.file->close()) fail("close");
+    });
+}
+
+double openOnly(const Paths& paths, bool oneCore) {
+    if (oneCore) pinToOneCore();
+    return secondsOf([&] {
+        CipherFile::Opened opened = CipherFile::open(paths.container, FileMode::Read, PASSWORD);
+        if (!opened.file || !opened.file->readBlock()) fail("reading the container");
+    });
+}
+
+// As EncryptOperation does it, without the window.
+double encrypt(const Paths& paths) {
+    return secondsOf([&] {
+        const std::string passwordDigest = dataDigest(bytesOf(PASSWORD));
+        const Bytes data = readOrFail(paths.source);
+        CipherFile::Opened opened = CipherFile::open(paths.container, FileMode::Rewrite, PASSWORD);
+        if (!opened.file) fail("open Rewrite");
+        opened.file->writeInt32(FILE_MAGIC);
+        opened.file->writeText(passwordDigest);
+        opened.file->writeText(dataDigest(data));
+        opened.file->writeBlock(data);
+        if (!opened.file->close()) fail("close");
+    });
+}
+
+// As DecryptOperation does it, without the window.
+double decrypt(const Paths& paths) {
+    return secondsOf([&] {
+        CipherFile::Opened opened = CipherFile::open(paths.container, FileMode::Read, PASSWORD);
+        if (!opened.file) fail("open Read");
+        CipherFile& file = *opened.file;
+        const std::optional<std::int32_t> magic = file.readInt32();
+        const std::optional<std::string> passwordDigest = file.readText(32);
+        const std::optional<std::string> dataDigestText = file.readText(32);
+        const std::optional<Bytes> data = file.readBlock();
+        if (!magic || *magic != FILE_MAGIC || passwordDigest != dataDigest(bytesOf(PASSWORD)) ||
+            !data || dataDigest(*data) != dataDigestText) {
+            fail("the records");
+        }
+        (void)file.close();
+        if (!writeWholeFile(paths.decrypted, *data)) fail("writeWholeFile");
+    });
+}
+
+void print(const char* name, const Result& result, std::size_t bytes) {
+    std::printf("%-44s %8.3f %10.0f %10.1f\n", name, result.seconds,
+                static_cast<double>(bytes) / MiB / result.seconds, result.peakKib / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (sodium_init() < 0) fail("sodium_init");
+    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
+    const std::string base = folder + "/morvane-bench-" + std::to_string(getpid());
+    const Paths paths{base + ".bin", base + ".copy", base + ".enc", base + ".dec"};
+    makeSource(paths.source);
+
+    const KdfCost standard = KdfCost::standard();
+    std::printf("%zu MiB of random bytes in %s, %u hardware threads, best of %d runs\n",
+                FILE_SIZE / MiB, folder.c_str(), std::thread::hardware_concurrency(), RUNS);
+    std::printf("KDF: Argon2id opslimit %llu, memlimit %zu MiB\n\n",
+                static_cast<unsigned long long>(standard.opslimit), standard.memlimit / MiB);
+    std::printf("%-44s %8s %10s %10s\n", "phase", "seconds", "MiB/s", "peak MiB");
+
+    const Result copy = measure([&] { return platformCopy(paths); });
+    print("copy: readWholeFile + writeWholeFile", copy, FILE_SIZE);
+    print("copy: cp", measure([&] { return systemCopy(paths); }), FILE_SIZE);
+    const Result key = measure(kdf);
+    print("KDF alone, standard cost", key, 0);
+    print("dataDigest, 1 core", measure([&] { return digest(paths, true); }), FILE_SIZE);
+    print("dataDigest, all cores", measure([&] { return digest(paths, false); }), FILE_SIZE);
+    print("seal + write (cheapest KDF), 1 core", measure([&] { return sealOnly(paths, true); }),
+          FILE_SIZE);
+    print("seal + write (cheapest KDF), all cores", measure([&] { return sealOnly(paths, false); }),
+          FILE_SIZE);
+    print("read + open (cheapest KDF), 1 core", measure([&] { return openOnly(paths, true); }),
+          FILE_SIZE);
+    print("read + open (cheapest KDF), all cores", measure([&] { return openOnly(paths, false); }),
+          FILE_SIZE);
+    const Result encrypted = measure([&] { return encrypt(paths); });
+    print("encrypt, whole sequence", encrypted, FILE_SIZE);
+    const Result decrypted = measure([&] { return decrypt(paths); });
+    print("decrypt, whole sequence", decrypted, FILE_SIZE);
+
+    const double timeGoal = key.seconds + 1.5 * copy.seconds;
+    const double memoryGoal = static_cast<double>(FILE_SIZE + standard.memlimit + 64 * MiB) / MiB;
+    std::printf(
+        "\ngoals: time <= KDF + 1.5 x copy = %.3f s; peak <= file + KDF memory + 64 MiB "
+        "= %.0f MiB\n",
+        timeGoal, memoryGoal);
+    for (const auto& [name, result] : {std::pair{"encrypt", encrypted}, {"decrypt", decrypted}}) {
+        std::printf("%s: %.3f s (%s), %.1f MiB (%s)\n", name, result.seconds,
+                    result.seconds <= timeGoal ? "met" : "MISSED", result.peakKib / 1024.0,
+                    result.peakKib / 1024.0 <= memoryGoal ? "met" : "MISSED");
+    }
+    for (const std::string& path : {paths.source, paths.copy, paths.container, paths.decrypted}) {
+        unlink(path.c_str());
+    }
+    return 0;
+}
