@@ -25,15 +25,20 @@ class E2eTest : public ::testing::Test {
         ASSERT_TRUE(app.setText(ID_CONFIRM_EDIT, confirm));
     }
 
-    // Clicks 加密 or 解密, checks the name the save dialog suggests, accepts
-    // it as it stands (so the output lands in the folder the dialog offers) and
-    // returns the message box that ends the operation.
+    // Clicks 加密 or 解密, checks the name the save dialog suggests and the
+    // window's title meanwhile, accepts the name as it stands (so the output
+    // lands in the folder the dialog offers) and returns the message box that
+    // ends the operation.
     static void runAcceptingSuggestion(const MorvaneApp& app, int button,
                                        const std::string& suggestedName, MessageBoxSeen& result) {
         app.click(button);
         const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
         ASSERT_TRUE(dialog) << "no save dialog appeared";
         EXPECT_EQ(dialog->fileName(), suggestedName);
+        // Decryption has checked the whole file before it asks where to put it.
+        EXPECT_EQ(app.title(), button == ID_DECRYPT_BUTTON ? "正在校验数据" : "Morvane");
+        EXPECT_FALSE(app.isEnabled(ID_ENCRYPT_BUTTON) || app.isEnabled(ID_DECRYPT_BUTTON))
+            << "a second operation could start";
         ASSERT_TRUE(dialog->confirm()) << "the save dialog did not close on OK";
         const std::optional<MessageBoxSeen> box = waitForMessageBox(app.processId());
         ASSERT_TRUE(box) << "no message box after the save dialog";

@@ -2,7 +2,6 @@
 
 #include <dlgs.h>
 
-#include "window/e2e/poll.h"
 #include "window/e2e/remote_window.h"
 
 namespace {
@@ -29,8 +28,8 @@ std::optional<MessageBoxSeen> messageBoxOf(DWORD processId) {
 
 }  // namespace
 
-std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId) {
-    return pollFor([&] { return messageBoxOf(processId); });
+std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId, std::chrono::milliseconds limit) {
+    return pollFor([&] { return messageBoxOf(processId); }, limit);
 }
 
 bool pressOk(const MessageBoxSeen& box) {

@@ -46,7 +46,7 @@ TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing
     }
 }
 
-TEST_F(OperationChecksTest, DecryptRefusesBadInputWithItsMessageAndWritesNothing) {
+TEST_F(OperationChecksTest, DecryptWritesNothingOnBadInputOrACancelledDialog) {
     writeFile(folder_.file("plain.txt"), "not encrypted at all");
     MorvaneApp app;
     ASSERT_TRUE(app.isUp());
@@ -76,6 +76,19 @@ TEST_F(OperationChecksTest, DecryptRefusesBadInputWithItsMessageAndWritesNothing
         ASSERT_NO_FATAL_FAILURE(expectRefusal(app, ID_DECRYPT_BUTTON, c.message));
         EXPECT_EQ(folder_.names(), files);
     }
+
+    ASSERT_TRUE(app.setText(ID_PATH_EDIT, encrypted));
+    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "right password", ""));
+    app.click(ID_DECRYPT_BUTTON);
+    const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+    ASSERT_TRUE(dialog) << "the right password did not reach the save dialog";
+    ASSERT_TRUE(dialog->cancel());
+    EXPECT_TRUE(pollFor([&] { return app.title() == "Morvane"; }));
+    const std::optional<MessageBoxSeen> box =
+        waitForMessageBox(app.processId(), std::chrono::milliseconds(500));
+    EXPECT_FALSE(box) << "a cancelled dialog ends the operation silently, yet it said: "
+                      << box->text;
+    EXPECT_EQ(folder_.names(), files);
 }
 
 }  // namespace
