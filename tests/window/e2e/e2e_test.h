@@ -35,6 +35,10 @@ class E2eTest : public ::testing::Test {
         const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
         ASSERT_TRUE(dialog) << "no save dialog appeared";
         EXPECT_EQ(dialog->fileName(), suggestedName);
+        // The filter offers the input's own extension, described by its pattern.
+        const std::size_t dot = suggestedName.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : suggestedName.substr(dot);
+        EXPECT_EQ(dialog->fileType(), "*" + extension);
         // Decryption has checked the whole file before it asks where to put it.
         EXPECT_EQ(app.title(), button == ID_DECRYPT_BUTTON ? "正在校验数据" : "Morvane");
         EXPECT_FALSE(app.isEnabled(ID_ENCRYPT_BUTTON) || app.isEnabled(ID_DECRYPT_BUTTON))

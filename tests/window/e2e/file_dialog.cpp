@@ -39,6 +39,10 @@ std::optional<std::string> FileDialog::fileName() const {
     return textOf(fileNameBox_);
 }
 
+std::optional<std::string> FileDialog::fileType() const {
+    return textOf(GetDlgItem(dialog_, cmb1));
+}
+
 bool FileDialog::setFileName(std::string_view name) const {
     return setTextOf(fileNameBox_, name);
 }

@@ -9,16 +9,6 @@
 
 namespace {
 
-// The build gives the Linux path of the executable; Wine shows the Linux root
-// as drive Z:.
-std::wstring programPath() {
-    std::wstring path = L"Z:" + widen(MORVANE_EXE);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
-
 // Quotes one argument by the rules the C runtime splits a command line with:
 // backslashes are literal except before a quote, where they are doubled.
 std::wstring quoted(const std::wstring& argument) {
@@ -48,8 +38,18 @@ HWND findMainWindow(DWORD processId) {
 
 }  // namespace
 
+// The build gives the Linux path of the executable; Wine shows the Linux root
+// as drive Z:.
+std::string morvaneExePath() {
+    std::string path = std::string("Z:") + MORVANE_EXE;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
 MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments) {
-    const std::wstring program = programPath();
+    const std::wstring program = widen(morvaneExePath());
     std::wstring commandLine = quoted(program);
     for (const std::string& argument : arguments) commandLine += L" " + quoted(widen(argument));
 

@@ -9,6 +9,9 @@
 
 #include "platform/unique_handle_win32.h"
 
+// The Windows path of morvane.exe as the program itself sees it.
+[[nodiscard]] std::string morvaneExePath();
+
 // One running morvane.exe, worked from outside like a user would: controls
 // are found by their identifiers, texts set and read through window messages,
 // buttons clicked. A program still running when this goes is terminated, so

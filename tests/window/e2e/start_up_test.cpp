@@ -70,15 +70,27 @@ TEST_F(StartUpTest, ShowPasswordUnmasksAndMasksBothBoxes) {
 TEST_F(StartUpTest, BrowseTakesTheChosenFileIntoThePathBox) {
     const std::string file = folder_.file("选中 的.bin");
     writeFile(file, "data");
-    MorvaneApp app;
-    ASSERT_TRUE(app.isUp());
-
-    app.click(ID_BROWSE_BUTTON);
-    const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
-    ASSERT_TRUE(dialog) << "no open dialog appeared";
-    ASSERT_TRUE(dialog->setFileName(file));
-    ASSERT_TRUE(dialog->confirm());
-    EXPECT_TRUE(waitForText(app, ID_PATH_EDIT, file));
+    // A bare name is looked up in the folder the dialog starts in, which is
+    // the program's own.
+    const struct {
+        std::string typed, pathBox;
+    } cases[] = {
+        {file, file},
+        {"morvane.exe", morvaneExePath()},
+    };
+    for (const auto& [typed, pathBox] : cases) {
+        SCOPED_TRACE(typed);
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        app.click(ID_BROWSE_BUTTON);
+        const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+        ASSERT_TRUE(dialog) << "no open dialog appeared";
+        EXPECT_EQ(dialog->fileType(), "所有文件");
+        ASSERT_TRUE(dialog->setFileName(typed));
+        ASSERT_TRUE(dialog->confirm());
+        EXPECT_TRUE(waitForText(app, ID_PATH_EDIT, pathBox))
+            << app.text(ID_PATH_EDIT).value_or("<no answer>");
+    }
 }
 
 }  // namespace
