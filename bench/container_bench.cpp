@@ -30,6 +30,7 @@ constexpr std::size_t FILE_SIZE = 191 * MiB;
 constexpr int RUNS = 3;
 constexpr std::int32_t FILE_MAGIC = 20071217;
 const std::string PASSWORD = "bench password";
+volatile unsigned char sink;  // keeps a measured allocation from being optimised away
 
 std::span<const unsigned char> bytesOf(const std::string& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
@@ -39,15 +40,31 @@ struct Paths {
     std::string source, copy, container, decrypted;
 };
 
-struct Result {
-    double seconds = 0;
-    long peakKib = 0;
+using Clock = std::chrono::steady_clock;
+
+// A run's time, and for the whole sequences the part of it spent in
+// CipherFile::open, which is nearly all key derivation.
+struct Timing {
+    Timing(double seconds, double opening = 0) : seconds(seconds), opening(opening) {}
+    double seconds;
+    double opening;
 };
 
+struct Result {
+    Timing timing{0};
+    long peakKib = 0;
+    double seconds() const { return timing.seconds; }
+    double beyondOpening() const { return timing.seconds - timing.opening; }
+};
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double secondsOf(const std::function<void()>& step) {
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return since(start);
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -64,21 +81,24 @@ void pinToOneCore() {
 
 // Runs the phase RUNS times in a fresh child; returns the fastest run and the
 // child's peak resident memory.
-Result measure(const std::function<double()>& phase) {
+Result measure(const std::function<Timing()>& phase) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) fail("pipe");
     const pid_t child = fork();
     if (child < 0) fail("fork");
     if (child == 0) {
-        double best = 1e30;
-        for (int run = 0; run < RUNS; ++run) best = std::min(best, phase());
+        Timing best = phase();
+        for (int run = 1; run < RUNS; ++run) {
+            const Timing timing = phase();
+            if (timing.seconds < best.seconds) best = timing;
+        }
         if (write(pipeEnds[1], &best, sizeof best) != sizeof best) std::_Exit(1);
         std::_Exit(0);
     }
     close(pipeEnds[1]);
     Result result;
-    const bool got = read(pipeEnds[0], &result.seconds, sizeof result.seconds) ==
-                     static_cast<ssize_t>(sizeof result.seconds);
+    const bool got = read(pipeEnds[0], &result.timing, sizeof result.timing) ==
+                     static_cast<ssize_t>(sizeof result.timing);
     close(pipeEnds[0]);
     int status = 0;
     rusage usage{};
@@ -128,6 +148,15 @@ double systemCopy(const Paths& paths) {
     });
 }
 
+// What holding the file whole costs before a byte is read: the kernel's
+// first touch of every fresh page, which the zero-fill of a Bytes makes.
+double freshBuffer() {
+    return secondsOf([] {
+        const Bytes buffer(FILE_SIZE);
+        sink = buffer.back();
+    });
+}
+
 double kdf() {
     const KdfCost cost = KdfCost::standard();
     unsigned char salt[crypto_pwhash_SALTBYTES] = {};
@@ -169,11 +198,14 @@ double openOnly(const Paths& paths, bool oneCore) {
 }
 
 // As EncryptOperation does it, without the window.
-double encrypt(const Paths& paths) {
-    return secondsOf([&] {
+Timing encrypt(const Paths& paths) {
+    double opening = 0;
+    const double seconds = secondsOf([&] {
         const std::string passwordDigest = dataDigest(bytesOf(PASSWORD));
         const Bytes data = readOrFail(paths.source);
+        const Clock::time_point start = Clock::now();
         CipherFile::Opened opened = CipherFile::open(paths.container, FileMode::Rewrite, PASSWORD);
+        opening = since(start);
         if (!opened.file) fail("open Rewrite");
         opened.file->writeInt32(FILE_MAGIC);
         opened.file->writeText(passwordDigest);
@@ -181,12 +213,16 @@ double encrypt(const Paths& paths) {
         opened.file->writeBlock(data);
         if (!opened.file->close()) fail("close");
     });
+    return {seconds, opening};
 }
 
 // As DecryptOperation does it, without the window.
-double decrypt(const Paths& paths) {
-    return secondsOf([&] {
+Timing decrypt(const Paths& paths) {
+    double opening = 0;
+    const double seconds = secondsOf([&] {
+        const Clock::time_point start = Clock::now();
         CipherFile::Opened opened = CipherFile::open(paths.container, FileMode::Read, PASSWORD);
+        opening = since(start);
         if (!opened.file) fail("open Read");
         CipherFile& file = *opened.file;
         const std::optional<std::int32_t> magic = file.readInt32();
@@ -200,11 +236,14 @@ double decrypt(const Paths& paths) {
         (void)file.close();
         if (!writeWholeFile(paths.decrypted, *data)) fail("writeWholeFile");
     });
+    return {seconds, opening};
 }
 
 void print(const char* name, const Result& result, std::size_t bytes) {
-    std::printf("%-44s %8.3f %10.0f %10.1f\n", name, result.seconds,
-                static_cast<double>(bytes) / MiB / result.seconds, result.peakKib / 1024.0);
+    const std::string rate =
+        bytes ? std::to_string(static_cast<long>(bytes / MiB / result.seconds())) : "-";
+    std::printf("%-44s %8.3f %10s %10.1f\n", name, result.seconds(), rate.c_str(),
+                result.peakKib / 1024.0);
 }
 
 }  // namespace
@@ -225,9 +264,10 @@ int main(int argc, char** argv) {
 
     const Result copy = measure([&] { return platformCopy(paths); });
     print("copy: readWholeFile + writeWholeFile", copy, FILE_SIZE);
-    print("copy: cp", measure([&] { return systemCopy(paths); }), FILE_SIZE);
-    const Result key = measure(kdf);
-    print("KDF alone, standard cost", key, 0);
+    const Result cp = measure([&] { return systemCopy(paths); });
+    print("copy: cp", cp, FILE_SIZE);
+    print("Bytes of the file's size, allocated (zeroed)", measure(freshBuffer), FILE_SIZE);
+    print("KDF alone, standard cost", measure(kdf), 0);
     print("dataDigest, 1 core", measure([&] { return digest(paths, true); }), FILE_SIZE);
     print("dataDigest, all cores", measure([&] { return digest(paths, false); }), FILE_SIZE);
     print("seal + write (cheapest KDF), 1 core", measure([&] { return sealOnly(paths, true); }),
@@ -243,16 +283,23 @@ int main(int argc, char** argv) {
     const Result decrypted = measure([&] { return decrypt(paths); });
     print("decrypt, whole sequence", decrypted, FILE_SIZE);
 
-    const double timeGoal = key.seconds + 1.5 * copy.seconds;
+    // The key derivation's time varies from run to run as much as the rest
+    // takes, so each sequence is judged against its own CipherFile::open.
     const double memoryGoal = static_cast<double>(FILE_SIZE + standard.memlimit + 64 * MiB) / MiB;
     std::printf(
-        "\ngoals: time <= KDF + 1.5 x copy = %.3f s; peak <= file + KDF memory + 64 MiB "
-        "= %.0f MiB\n",
-        timeGoal, memoryGoal);
+        "\ngoals: time <= KDF + 1.5 x copy (%.3f s; with cp %.3f s), "
+        "peak <= file + KDF memory + 64 MiB = %.0f MiB\n",
+        1.5 * copy.seconds(), 1.5 * cp.seconds(), memoryGoal);
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     for (const auto& [name, result] : {std::pair{"encrypt", encrypted}, {"decrypt", decrypted}}) {
-        std::printf("%s: %.3f s (%s), %.1f MiB (%s)\n", name, result.seconds,
-                    result.seconds <= timeGoal ? "met" : "MISSED", result.peakKib / 1024.0,
-                    result.peakKib / 1024.0 <= memoryGoal ? "met" : "MISSED");
+        const double beyond = result.beyondOpening();
+        const double peak = result.peakKib / 1024.0;
+        std::printf(
+            "%s: %.3f s = open (KDF) %.3f s + %.3f s: %s (against cp %s); "
+            "peak %.1f MiB: %s\n",
+            name, result.seconds(), result.timing.opening, beyond,
+            verdict(beyond <= 1.5 * copy.seconds()), verdict(beyond <= 1.5 * cp.seconds()), peak,
+            verdict(peak <= memoryGoal));
     }
     for (const std::string& path : {paths.source, paths.copy, paths.container, paths.decrypted}) {
         unlink(path.c_str());
