@@ -54,10 +54,12 @@ Outcome readRecords(const std::string& path, const Records& expected) {
     EXPECT_TRUE(opened.file) << static_cast<int>(opened.failure);
     if (!opened.file) return Outcome::FirstRecordFails;
     CipherFile& file = *opened.file;
-    if (!file.readInt32()) {
+    const std::optional<std::int32_t> magic = file.readInt32();
+    if (!magic) {
         EXPECT_FALSE(file.readBlock()) << "a failed stream reads on";
         return Outcome::FirstRecordFails;
     }
+    EXPECT_EQ(*magic, expected.magic);
     const std::optional<std::string> first = file.readText(32);
     const std::optional<std::string> second = file.readText(32);
     const std::optional<Bytes> block = file.readBlock();
