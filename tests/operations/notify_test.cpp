@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "operations/scripted_form_port.h"
+#include "scripted_form_port.h"
 
 namespace {
 

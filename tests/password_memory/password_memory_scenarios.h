@@ -14,8 +14,8 @@
 
 #include "operations/text_bytes.h"
 #include "password_memory/password_memory.h"
-#include "password_memory/recording_form_port.h"
 #include "password_memory/text_cipher.h"
+#include "scripted_form_port.h"
 
 namespace scenarios {
 
@@ -25,21 +25,21 @@ inline const std::string DELETE_CAPTION = "删除密码";
 
 // One run of the program: a new window, restored at start-up.
 template <typename Environment>
-RecordingFormPort startProgram(Environment& environment) {
-    RecordingFormPort port;
+ScriptedFormPort startProgram(Environment& environment) {
+    ScriptedFormPort port;
     PasswordMemory(port, TextCipher(), environment.registry, environment.protection)
         .restoreAtStart();
     return port;
 }
 
 template <typename Environment>
-void click(Environment& environment, RecordingFormPort& port) {
+void click(Environment& environment, ScriptedFormPort& port) {
     PasswordMemory(port, TextCipher(), environment.registry, environment.protection).toggle();
 }
 
 template <typename Environment>
 void rememberIn(Environment& environment, const std::string& password) {
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     port.password = password;
     click(environment, port);
 }
@@ -54,26 +54,26 @@ TYPED_TEST_SUITE_P(PasswordMemoryScenarios);
 
 TYPED_TEST_P(PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone) {
     TypeParam environment;
-    const RecordingFormPort port = startProgram(environment);
+    const ScriptedFormPort port = startProgram(environment);
     EXPECT_EQ(port.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(port.passwordWrites + port.confirmWrites, 0);
+    EXPECT_EQ(port.eventsOf("password").size() + port.eventsOf("confirm").size(), 0u);
 }
 
 TYPED_TEST_P(PasswordMemoryScenarios, RememberThenRestartRestoresBothBoxes) {
     for (const std::string password : {"hunter2", "密码 与 空格", "a,b;c\\d\"e", "0A,FF,"}) {
         SCOPED_TRACE(password);
         TypeParam environment;
-        RecordingFormPort first = startProgram(environment);
+        ScriptedFormPort first = startProgram(environment);
         first.password = password;
         first.confirm = "not consulted";
         click(environment, first);
         EXPECT_EQ(first.remember, DELETE_CAPTION);
 
-        const RecordingFormPort second = startProgram(environment);
+        const ScriptedFormPort second = startProgram(environment);
         EXPECT_EQ(second.password, password);
         EXPECT_EQ(second.confirm, password);
         EXPECT_EQ(second.remember, DELETE_CAPTION);
-        EXPECT_EQ(first.messageBoxes + second.messageBoxes, 0);
+        EXPECT_EQ(first.boxes().size() + second.boxes().size(), 0u);
     }
 }
 
@@ -101,7 +101,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, StoresTheSealedPasswordAsHexPairText) {
 
 TYPED_TEST_P(PasswordMemoryScenarios, LaterEditsDoNotChangeTheStoredPassword) {
     TypeParam environment;
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     port.password = "at the click";
     click(environment, port);
     port.password = "typed afterwards";
@@ -111,16 +111,16 @@ TYPED_TEST_P(PasswordMemoryScenarios, LaterEditsDoNotChangeTheStoredPassword) {
 
 TYPED_TEST_P(PasswordMemoryScenarios, DeleteThenRestartRestoresNothing) {
     TypeParam environment;
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     port.password = "hunter2";
     click(environment, port);
     click(environment, port);
     EXPECT_EQ(port.remember, REMEMBER_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 
-    const RecordingFormPort next = startProgram(environment);
+    const ScriptedFormPort next = startProgram(environment);
     EXPECT_EQ(next.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
+    EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
 }
 
 TYPED_TEST_P(PasswordMemoryScenarios, EmptyPasswordIsAnEmptyValueAndStillCountsAsStored) {
@@ -128,7 +128,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, EmptyPasswordIsAnEmptyValueAndStillCountsA
     rememberIn(environment, "");
     EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), "");
 
-    const RecordingFormPort next = startProgram(environment);
+    const ScriptedFormPort next = startProgram(environment);
     EXPECT_EQ(next.password, "");
     EXPECT_EQ(next.confirm, "");
     EXPECT_EQ(next.remember, DELETE_CAPTION);
@@ -147,9 +147,9 @@ TYPED_TEST_P(PasswordMemoryScenarios, MissingOrMalformedStoreKeyAtStartRestoresN
             ASSERT_TRUE(environment.registry.deleteValue(KEY_PATH, "storeKey"));
         }
 
-        const RecordingFormPort next = startProgram(environment);
+        const ScriptedFormPort next = startProgram(environment);
         EXPECT_EQ(next.remember, REMEMBER_CAPTION);
-        EXPECT_EQ(next.passwordWrites + next.confirmWrites, 0);
+        EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
     }
 }
 
@@ -186,7 +186,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
         ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password",
                                                    TextCipher().encipherToHex(password, "4321")));
 
-        const RecordingFormPort next = startProgram(environment);
+        const ScriptedFormPort next = startProgram(environment);
         EXPECT_EQ(next.password, password);
         EXPECT_EQ(next.confirm, password);
         EXPECT_EQ(next.remember, DELETE_CAPTION);

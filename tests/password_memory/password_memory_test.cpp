@@ -30,7 +30,7 @@ TEST(PasswordMemory, RegistryFailuresStillTurnTheCaptionSilently) {
     FakeEnvironment environment;
     environment.registry.failWrites = true;
     environment.registry.failDeletes = true;
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     port.password = "hunter2";
 
     click(environment, port);
@@ -41,7 +41,7 @@ TEST(PasswordMemory, RegistryFailuresStillTurnTheCaptionSilently) {
     EXPECT_EQ(environment.protection.protectCalls, 0);
     click(environment, port);
     EXPECT_EQ(port.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(port.messageBoxes, 0);
+    EXPECT_EQ(port.boxes().size(), 0u);
 }
 
 // Without the seal the four digits would be the password's only protection:
@@ -51,7 +51,7 @@ TEST(PasswordMemory, RefusedSealStoresNothingAndRemovesAnOlderValue) {
     FakeEnvironment environment;
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", "11,22,33,"));
     environment.protection.refuse = true;
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     EXPECT_EQ(port.remember, REMEMBER_CAPTION);  // no storeKey yet
     port.password = "hunter2";
     click(environment, port);
@@ -74,7 +74,7 @@ TEST(PasswordMemory, ValueThatIsNotAStringRestoresAnEmptyPassword) {
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "1234"));
     environment.registry.values[{KEY_PATH, "password"}] = {"\x01\x02", false};
 
-    RecordingFormPort port = startProgram(environment);
+    ScriptedFormPort port = startProgram(environment);
     EXPECT_EQ(port.password, "");
     EXPECT_EQ(port.remember, DELETE_CAPTION);
     click(environment, port);

@@ -21,9 +21,9 @@ TEST(PasswordMemoryOnWindows, StoreKeyOfAnotherTypeAtStartRestoresNothing) {
                               &digits, sizeof digits),
               ERROR_SUCCESS);
 
-    const RecordingFormPort next = startProgram(environment);
+    const ScriptedFormPort next = startProgram(environment);
     EXPECT_EQ(next.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(next.passwordWrites, 0);
+    EXPECT_EQ(next.eventsOf("password").size(), 0u);
 }
 
 // What another program or a look at the registry finds: a REG_SZ of hex-pair

@@ -6,11 +6,12 @@
 
 #include "operations/form_port.h"
 
-// A FormPort that stands in for the window: the boxes are plain fields, the
-// save dialog answers from a script, and every change and message is logged
-// in order as one line, e.g. "title 正在加密" or "box 16 错误 请输入密码！".
+// A FormPort that stands in for the window: the boxes are plain fields with
+// their start-up contents, the save dialog answers from a script, and every
+// change and message is logged in order as one line, e.g. "title 正在加密"
+// or "box 16 错误 请输入密码！".
 class ScriptedFormPort : public FormPort {
-public:
+  public:
     std::string path = "可直接拖拽文件到这里";
     std::string password;
     std::string confirm;
@@ -25,14 +26,15 @@ public:
     // The always-on-top state while each message box was open.
     std::vector<bool> onTopDuringBox;
 
-    // The log lines of message boxes only.
-    std::vector<std::string> boxes() const {
+    // The log lines of one kind ("box", "password", "title"...), in order.
+    std::vector<std::string> eventsOf(const std::string& kind) const {
         std::vector<std::string> result;
         for (const std::string& event : events) {
-            if (event.rfind("box ", 0) == 0) result.push_back(event);
+            if (event.rfind(kind + " ", 0) == 0) result.push_back(event);
         }
         return result;
     }
+    std::vector<std::string> boxes() const { return eventsOf("box"); }
 
     std::string pathText() override { return path; }
     void setPathText(const std::string& text) override {
@@ -55,7 +57,8 @@ public:
         onTop = flag;
         events.push_back(flag ? "ontop 1" : "ontop 0");
     }
-    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override {
+    void showMessageBox(const std::string& text, unsigned flags,
+                        const std::string& title) override {
         onTopDuringBox.push_back(onTop);
         events.push_back("box " + std::to_string(flags) + " " + title + " " + text);
     }
