@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <thread>
 
 #include "parallel_for.h"
 
@@ -46,8 +47,9 @@ constexpr std::uint64_t MAX_OPSLIMIT = 32;
 constexpr std::uint64_t MIN_MEMLIMIT = 8192;
 constexpr std::uint64_t MAX_MEMLIMIT = std::uint64_t{1} << 31;
 
-// Sealed segments in flight between the cipher and the file: this bounds the
-// memory the container needs beside the caller's own data to some 16 MiB.
+// Sealed segments in flight between the cipher and the file: one batch is
+// written while the next is sealed, which bounds the memory the container
+// needs beside the caller's own data to some 32 MiB.
 constexpr std::size_t BATCH_SEGMENTS = 16;
 
 using Header = std::array<unsigned char, HEADER_SIZE>;
@@ -109,11 +111,13 @@ struct CipherFile::State {
     Key payloadKey;
     std::array<unsigned char, PREFIX_SIZE> noncePrefix{};
     std::uint64_t nextSegment = 0;  // the next segment to seal or to open
-    Bytes sealed;                   // a batch of sealed segments; it only grows
 
     // Rewrite
     std::optional<ReplacingFile> output;
     Bytes pending;  // the stream's tail, not sealed until it is known whether more follows
+    std::array<Bytes, 2> sealed;  // batches of sealed segments, sealing and writing in turn
+    std::size_t sealing = 0;      // the one of them that the next batch is sealed into
+    std::span<const unsigned char> unwritten;  // the batch sealed last, in the other
     bool writeFailed = false;
 
     // Read
@@ -163,7 +167,7 @@ struct CipherFile::State {
         if (fileSize < HEADER_SIZE) return OpenFailure::NotContainer;
 
         Header header{};
-        if (!input->read(header)) return cannot;
+        if (!input->readAt(0, header)) return cannot;
         if (!std::equal(MAGIC.begin(), MAGIC.end(), header.begin()) ||
             header[VERSION_AT] != VERSION ||
             getLittleEndian<std::uint32_t>(&header[SEGMENT_SIZE_AT]) != SEGMENT_SIZE ||
@@ -203,28 +207,34 @@ struct CipherFile::State {
         return nonce;
     }
 
-    std::span<unsigned char> sealedBuffer(std::size_t size) {
-        // Growing only: shrinking and growing again would zero-fill each batch.
-        if (sealed.size() < size) sealed.resize(size);
-        return {sealed.data(), size};
+    void writeUnwritten() {
+        if (!unwritten.empty() && !output->write(unwritten)) writeFailed = true;
+        unwritten = {};
     }
 
-    // Seals the plain bytes as the next segments and writes them; `final`
-    // marks the last of them as the end of the stream.
+    // Seals the plain bytes as the next segments, while the batch sealed
+    // before is written: writing is the one part that cannot be spread over
+    // cores, so the sealing hides behind it. `final` marks the last of the
+    // segments as the end of the stream.
     void seal(std::span<const unsigned char> plain, bool final) {
         const std::size_t count =
             std::max<std::size_t>(1, (plain.size() + SEGMENT_SIZE - 1) / SEGMENT_SIZE);
-        const std::span<unsigned char> out = sealedBuffer(plain.size() + count * TAG_SIZE);
-        parallelFor(count, [&](std::size_t i) {
-            const std::span<const unsigned char> part = plain.subspan(
-                i * SEGMENT_SIZE, std::min(SEGMENT_SIZE, plain.size() - i * SEGMENT_SIZE));
-            const Nonce segmentNonce = nonce(nextSegment + i, final && i + 1 == count);
-            crypto_aead_xchacha20poly1305_ietf_encrypt(
-                &out[i * SEALED_SEGMENT_SIZE], nullptr, part.data(), part.size(), nullptr, 0,
-                nullptr, segmentNonce.data(), payloadKey.bytes.data());
-        });
+        Bytes& buffer = sealed[sealing];
+        buffer.resize(plain.size() + count * TAG_SIZE);
+        {
+            const std::jthread writer([this] { writeUnwritten(); });
+            parallelFor(count, [&](std::size_t i) {
+                const std::span<const unsigned char> part = plain.subspan(
+                    i * SEGMENT_SIZE, std::min(SEGMENT_SIZE, plain.size() - i * SEGMENT_SIZE));
+                const Nonce segmentNonce = nonce(nextSegment + i, final && i + 1 == count);
+                crypto_aead_xchacha20poly1305_ietf_encrypt(
+                    &buffer[i * SEALED_SEGMENT_SIZE], nullptr, part.data(), part.size(), nullptr, 0,
+                    nullptr, segmentNonce.data(), payloadKey.bytes.data());
+            });
+        }
         nextSegment += count;
-        if (!output->write(out)) writeFailed = true;
+        unwritten = buffer;
+        sealing = 1 - sealing;
     }
 
     void append(std::span<const unsigned char> bytes) {
@@ -253,6 +263,7 @@ struct CipherFile::State {
     [[nodiscard]] bool finish() {
         if (writeFailed) return false;
         seal(pending, true);
+        writeUnwritten();
         return !writeFailed && output->commit();
     }
 
@@ -264,21 +275,26 @@ struct CipherFile::State {
                    : static_cast<std::size_t>(streamSize - (segments - 1) * SEGMENT_SIZE);
     }
 
-    [[nodiscard]] bool open(std::span<const unsigned char> sealedSegment, unsigned char* plain,
-                            std::uint64_t index) const {
+    // Reads the segment's ciphertext into `plain`, which has room for its
+    // plain bytes, and opens it there. Reading straight into the result needs
+    // no buffer between the file and it, and lets every thread read as well
+    // as open. libsodium checks the tag before it decrypts a byte.
+    [[nodiscard]] bool open(std::uint64_t index, unsigned char* plain) const {
+        const std::size_t size = plainSizeOf(index);
+        const std::uint64_t at = HEADER_SIZE + index * SEALED_SEGMENT_SIZE;
+        std::array<unsigned char, TAG_SIZE> tag{};
         const Nonce segmentNonce = nonce(index, index + 1 == segments);
-        return crypto_aead_xchacha20poly1305_ietf_decrypt(
-                   plain, nullptr, nullptr, sealedSegment.data(), sealedSegment.size(), nullptr, 0,
-                   segmentNonce.data(), payloadKey.bytes.data()) == 0;
+        return input->readAt(at, {plain, size}) && input->readAt(at + size, tag) &&
+               crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
+                   plain, nullptr, plain, size, tag.data(), nullptr, 0, segmentNonce.data(),
+                   payloadKey.bytes.data()) == 0;
     }
 
     // Opens the segment after the window into the window.
     [[nodiscard]] bool advanceWindow() {
         if (unauthentic || nextSegment >= segments) return false;
-        const std::size_t plainSize = plainSizeOf(nextSegment);
-        const std::span<unsigned char> in = sealedBuffer(plainSize + TAG_SIZE);
-        window.resize(plainSize);
-        if (!input->read(in) || !open(in, window.data(), nextSegment)) {
+        window.resize(plainSizeOf(nextSegment));
+        if (!open(nextSegment, window.data())) {
             unauthentic = true;
             window.clear();
             return false;
@@ -302,36 +318,24 @@ struct CipherFile::State {
     }
 
     // The rest of the stream, whose length the caller has checked: what the
-    // window still holds, then the remaining segments opened straight into
-    // the result, a batch at a time.
+    // window still holds, then every remaining segment read and opened
+    // straight into the result, all in parallel.
     [[nodiscard]] std::optional<Bytes> readRest() {
         Bytes rest(static_cast<std::size_t>(remaining()));
-        std::size_t filled = window.size() - windowAt;
+        const std::size_t fromWindow = window.size() - windowAt;
         std::copy(window.begin() + windowAt, window.end(), rest.begin());
         windowAt = window.size();
-        while (nextSegment < segments) {
-            const std::size_t count = static_cast<std::size_t>(
-                std::min<std::uint64_t>(BATCH_SEGMENTS, segments - nextSegment));
-            const std::size_t plainSize =
-                (count - 1) * SEGMENT_SIZE + plainSizeOf(nextSegment + count - 1);
-            const std::span<unsigned char> in = sealedBuffer(plainSize + count * TAG_SIZE);
-            std::atomic<bool> authentic = input->read(in);
-            if (authentic) {
-                parallelFor(count, [&](std::size_t i) {
-                    const std::size_t size = plainSizeOf(nextSegment + i);
-                    if (!open(in.subspan(i * SEALED_SEGMENT_SIZE, size + TAG_SIZE),
-                              &rest[filled + i * SEGMENT_SIZE], nextSegment + i)) {
-                        authentic = false;
-                    }
-                });
+        std::atomic<bool> authentic = true;
+        parallelFor(static_cast<std::size_t>(segments - nextSegment), [&](std::size_t i) {
+            if (authentic && !open(nextSegment + i, &rest[fromWindow + i * SEGMENT_SIZE])) {
+                authentic = false;
             }
-            if (!authentic) {
-                unauthentic = true;
-                return std::nullopt;
-            }
-            nextSegment += count;
-            filled += plainSize;
+        });
+        if (!authentic) {
+            unauthentic = true;
+            return std::nullopt;
         }
+        nextSegment = segments;
         position = streamSize;
         return rest;
     }

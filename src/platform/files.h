@@ -1,13 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-using Bytes = std::vector<unsigned char>;
+// Leaves new elements uninitialised unless a value is given. Every buffer of
+// bytes here is filled right after it is made, and zero-filling a whole file's
+// worth first would touch every fresh page on one thread before the parallel
+// read that fills it could.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Bytes(n) and resize(n) leave the new bytes undefined; Bytes(n, 0) zeroes them.
+using Bytes = std::vector<unsigned char, UninitialisedAllocator<unsigned char>>;
 
 #ifdef _WIN32
 using NativeFile = void*;
@@ -22,9 +45,9 @@ std::optional<Bytes> readWholeFile(const std::string& path);
 // Creates or replaces the file with exactly these bytes, through ReplacingFile.
 [[nodiscard]] bool writeWholeFile(const std::string& path, std::span<const unsigned char> bytes);
 
-// A file opened for reading from start to end.
+// A file opened for reading at any offset, from several threads at once.
 class InputFile {
-public:
+  public:
     [[nodiscard]] static std::optional<InputFile> open(const std::string& path);
     InputFile(InputFile&& other) noexcept;
     // The file this one held is closed with `other`.
@@ -36,10 +59,10 @@ public:
     ~InputFile();
 
     std::uint64_t size() const { return size_; }
-    // Fills the whole buffer from the current position, or fails.
-    [[nodiscard]] bool read(std::span<unsigned char> buffer);
+    // Fills the whole buffer from the bytes at the offset, or fails.
+    [[nodiscard]] bool readAt(std::uint64_t offset, std::span<unsigned char> buffer) const;
 
-private:
+  private:
     InputFile(NativeFile file, std::uint64_t size) : file_(file), size_(size) {}
     NativeFile file_;
     std::uint64_t size_;
@@ -50,7 +73,7 @@ private:
 // commit the temporary file is removed and the target stays as it was, so a
 // failed or interrupted write never leaves a half file, nor loses the old one.
 class ReplacingFile {
-public:
+  public:
     [[nodiscard]] static std::optional<ReplacingFile> create(const std::string& target);
     ReplacingFile(ReplacingFile&& other) noexcept;
     // The write this one held is discarded with `other`.
@@ -65,7 +88,7 @@ public:
     [[nodiscard]] bool write(std::span<const unsigned char> bytes);
     [[nodiscard]] bool commit();
 
-private:
+  private:
     ReplacingFile(NativeFile file, std::string temporary, std::string target)
         : file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
     void discard();

@@ -1,10 +1,26 @@
+#include <algorithm>
+#include <atomic>
+
 #include "files.h"
+#include "parallel_for.h"
+
+// Pieces of a file are read on all cores: on one thread, copying from the
+// system's cache and taking the page fault of every fresh page of the buffer
+// made reading a large file slower than copying it.
+static constexpr std::size_t READ_PIECE = std::size_t{4} << 20;
 
 std::optional<Bytes> readWholeFile(const std::string& path) {
     std::optional<InputFile> file = InputFile::open(path);
     if (!file || file->size() > SIZE_MAX) return std::nullopt;
     Bytes bytes(static_cast<std::size_t>(file->size()));
-    if (!file->read(bytes)) return std::nullopt;
+    std::atomic<bool> complete = true;
+    parallelFor((bytes.size() + READ_PIECE - 1) / READ_PIECE, [&](std::size_t i) {
+        const std::size_t at = i * READ_PIECE;
+        const std::span<unsigned char> piece =
+            std::span(bytes).subspan(at, std::min(READ_PIECE, bytes.size() - at));
+        if (complete && !file->readAt(at, piece)) complete = false;
+    });
+    if (!complete) return std::nullopt;
     return bytes;
 }
 

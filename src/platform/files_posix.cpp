@@ -34,12 +34,14 @@ InputFile::~InputFile() {
     if (file_ != NO_FILE) ::close(file_);
 }
 
-bool InputFile::read(std::span<unsigned char> buffer) {
+bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) const {
     while (!buffer.empty()) {
-        const ssize_t got = ::read(file_, buffer.data(), buffer.size());
+        const ssize_t got =
+            ::pread(file_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         buffer = buffer.subspan(static_cast<std::size_t>(got));
+        offset += static_cast<std::uint64_t>(got);
     }
     return true;
 }
@@ -64,12 +66,16 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : file_(other.file_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)) {
     other.file_ = NO_FILE;
     other.temporary_.clear();
 }
 
-ReplacingFile::~ReplacingFile() { discard(); }
+ReplacingFile::~ReplacingFile() {
+    discard();
+}
 
 void ReplacingFile::discard() {
     if (file_ != NO_FILE) ::close(file_);

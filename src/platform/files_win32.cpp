@@ -33,12 +33,18 @@ InputFile::~InputFile() {
 // ReadFile and WriteFile take a DWORD count; larger buffers go in pieces.
 static constexpr std::size_t IO_PIECE = 64u << 20;
 
-bool InputFile::read(std::span<unsigned char> buffer) {
+bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) const {
     while (!buffer.empty()) {
         const DWORD want = static_cast<DWORD>(std::min(buffer.size(), IO_PIECE));
+        // On a handle opened without FILE_FLAG_OVERLAPPED this is a plain
+        // read that waits, at the offset given rather than the file pointer.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         DWORD got = 0;
-        if (!ReadFile(file_, buffer.data(), want, &got, nullptr) || got == 0) return false;
+        if (!ReadFile(file_, buffer.data(), want, &got, &at) || got == 0) return false;
         buffer = buffer.subspan(got);
+        offset += got;
     }
     return true;
 }
@@ -64,12 +70,16 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : file_(other.file_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)) {
     other.file_ = INVALID_HANDLE_VALUE;
     other.temporary_.clear();
 }
 
-ReplacingFile::~ReplacingFile() { discard(); }
+ReplacingFile::~ReplacingFile() {
+    discard();
+}
 
 void ReplacingFile::discard() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
