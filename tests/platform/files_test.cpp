@@ -18,9 +18,18 @@ TEST(Files, ExistenceIsForFilesNotFolders) {
     EXPECT_FALSE(fileExists(folder.file("")));
 }
 
+// Every byte tells its offset apart from its neighbours' within 251 bytes,
+// so a piece read into the wrong place shows.
+std::string pattern(std::size_t size) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i % 251 + i / 251 % 5);
+    return text;
+}
+
 TEST(Files, ReadsWholeFilesOrNothing) {
     TempFolder folder;
-    const std::string content = std::string(5'000'000, 'z') + "end";
+    // Larger than several of the pieces it is read in, and not a multiple of them.
+    const std::string content = pattern((std::size_t{13} << 20) + 12345);
     writeFile(folder.file("big"), content);
     writeFile(folder.file("empty"), "");
     const std::optional<Bytes> big = readWholeFile(folder.file("big"));
@@ -29,6 +38,32 @@ TEST(Files, ReadsWholeFilesOrNothing) {
     EXPECT_EQ(readWholeFile(folder.file("empty")), Bytes{});
     EXPECT_FALSE(readWholeFile(folder.file("missing")));
     EXPECT_FALSE(readWholeFile(folder.file("")));
+}
+
+TEST(Files, ReadsAtAnyOffsetOnlyWithinTheFile) {
+    TempFolder folder;
+    const std::string content = pattern(100'000);
+    writeFile(folder.file("file"), content);
+    const std::optional<InputFile> file = InputFile::open(folder.file("file"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), content.size());
+    const struct {
+        std::uint64_t offset;
+        std::size_t size;
+        bool succeeds;
+    } cases[] = {
+        {0, 10, true},       {99'990, 10, true},  {50'000, 3, true},
+        {0, 100'000, true},  {100'000, 0, true},  {99'995, 10, false},
+        {100'000, 1, false}, {0, 100'001, false}, {1ull << 40, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << ", size " << c.size);
+        Bytes buffer(c.size, 0);
+        ASSERT_EQ(file->readAt(c.offset, buffer), c.succeeds);
+        if (c.succeeds) {
+            EXPECT_EQ(std::string(buffer.begin(), buffer.end()), content.substr(c.offset, c.size));
+        }
+    }
 }
 
 TEST(Files, ReplacingFileTouchesTheTargetOnlyAtCommit) {
