@@ -148,11 +148,12 @@ double systemCopy(const Paths& paths) {
     });
 }
 
-// What holding the file whole costs before a byte is read: the kernel's
-// first touch of every fresh page, which the zero-fill of a Bytes makes.
+// What the first touch of every fresh page of a file-sized buffer costs on
+// one thread, as zero-filling it makes: Bytes leaves new bytes uninitialised
+// so that the parallel reads that fill a buffer take its page faults instead.
 double freshBuffer() {
     return secondsOf([] {
-        const Bytes buffer(FILE_SIZE);
+        const Bytes buffer(FILE_SIZE, 0);
         sink = buffer.back();
     });
 }
