@@ -1,5 +1,7 @@
 #include "encrypt_operation.h"
 
+#include <future>
+
 #include "notify.h"
 #include "path_parts.h"
 #include "platform/data_digest.h"
@@ -7,6 +9,22 @@
 #include "record_layout.h"
 #include "text_bytes.h"
 #include "wipe.h"
+
+namespace {
+
+struct DigestedFile {
+    Bytes bytes;
+    std::string digest;
+};
+
+std::optional<DigestedFile> readAndDigest(const std::string& path) {
+    std::optional<Bytes> bytes = readWholeFile(path);
+    if (!bytes) return std::nullopt;
+    std::string digest = dataDigest(*bytes);
+    return DigestedFile{std::move(*bytes), std::move(digest)};
+}
+
+}  // namespace
 
 void EncryptOperation::run() {
     const std::string path = port_.pathText();
@@ -24,19 +42,22 @@ void EncryptOperation::run() {
     const WipeOnExit wipePassword(password);
     const std::string passwordDigest = dataDigest(textBytes(password));
 
-    // Read whole before the output exists: the output may be the input itself.
-    const std::optional<Bytes> data = readWholeFile(path);
-    if (!data) return fail("读取指定文件失败！");
-
+    // The key derivation keeps one core busy for about a second; the input is
+    // read and digested on the others meanwhile. The output may be the input
+    // itself: that is safe, as the output replaces its target only at close.
+    std::future<std::optional<DigestedFile>> input =
+        std::async(std::launch::async, readAndDigest, path);
     CipherFile::Opened opened = CipherFile::open(*output, FileMode::Rewrite, password, cost_);
+    const std::optional<DigestedFile> data = input.get();
+    if (!data) return fail("读取指定文件失败！");
     if (!opened.file) return fail("创建加密文件失败！");
     CipherFile& file = *opened.file;
 
     port_.setTitle("正在加密");
     file.writeInt32(FILE_MAGIC);
     file.writeText(passwordDigest);
-    file.writeText(dataDigest(*data));
-    file.writeBlock(*data);
+    file.writeText(data->digest);
+    file.writeBlock(data->bytes);
     const bool written = file.close();
     port_.setTitle("Morvane");
     if (!written) return fail("创建加密文件失败！");
