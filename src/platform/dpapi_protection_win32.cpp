@@ -8,14 +8,6 @@
 
 namespace {
 
-// DPAPI hands its output back in memory the caller frees with LocalFree.
-struct LocalMemoryTraits {
-    using Handle = BYTE*;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle memory) { LocalFree(memory); }
-};
-using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
-
 DATA_BLOB blobOf(std::span<const unsigned char> bytes) {
     // DPAPI only reads its input, though the type says otherwise.
     return {static_cast<DWORD>(bytes.size()), const_cast<BYTE*>(bytes.data())};
@@ -35,7 +27,7 @@ std::optional<std::vector<unsigned char>> DpapiProtection::protect(
                           &output)) {
         return std::nullopt;
     }
-    const UniqueLocalMemory memory(output.pbData);
+    const UniqueLocalMemory<BYTE*> memory(output.pbData);
     return std::vector<unsigned char>(output.pbData, output.pbData + output.cbData);
 }
 
@@ -47,7 +39,7 @@ std::optional<std::vector<unsigned char>> DpapiProtection::unprotect(
                             &output)) {
         return std::nullopt;
     }
-    const UniqueLocalMemory memory(output.pbData);
+    const UniqueLocalMemory<BYTE*> memory(output.pbData);
     std::vector<unsigned char> secret(output.pbData, output.pbData + output.cbData);
     SecureZeroMemory(output.pbData, output.cbData);
     return secret;

@@ -8,7 +8,7 @@
 // type, the value its creating function returns on failure, and its closer.
 template <typename Traits>
 class UniqueHandle {
-public:
+  public:
     using Handle = typename Traits::Handle;
 
     UniqueHandle() = default;
@@ -30,7 +30,7 @@ public:
         handle_ = handle;
     }
 
-private:
+  private:
     Handle handle_ = Traits::invalid();
 };
 
@@ -48,6 +48,16 @@ struct KernelHandleTraits {
     static void close(Handle handle) { CloseHandle(handle); }
 };
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+
+// What Windows hands back in memory that the caller frees with LocalFree.
+template <typename Pointer>
+struct LocalMemoryTraits {
+    using Handle = Pointer;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle memory) { LocalFree(memory); }
+};
+template <typename Pointer>
+using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits<Pointer>>;
 
 struct RegistryKeyTraits {
     using Handle = HKEY;

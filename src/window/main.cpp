@@ -4,7 +4,7 @@
 #include "platform/dpapi_protection_win32.h"
 #include "platform/registry_win32.h"
 #include "window/main_window.h"
-#include "window/program_arguments.h"
+#include "platform/program_arguments_win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     const TextCipher cipher;

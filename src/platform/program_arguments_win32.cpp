@@ -1,4 +1,4 @@
-#include "window/program_arguments.h"
+#include "platform/program_arguments_win32.h"
 
 #include <windows.h>
 // After <windows.h>, whose types it uses.
@@ -7,19 +7,9 @@
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 
-namespace {
-
-struct ArgumentListTraits {
-    using Handle = LPWSTR*;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle list) { LocalFree(list); }
-};
-
-}  // namespace
-
 std::vector<std::string> programArguments() {
     int count = 0;
-    const UniqueHandle<ArgumentListTraits> list(CommandLineToArgvW(GetCommandLineW(), &count));
+    const UniqueLocalMemory<LPWSTR*> list(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> arguments;
     if (!list) return arguments;
     for (int i = 1; i < count; ++i) arguments.push_back(narrow(list.get()[i]));
