@@ -228,8 +228,11 @@ void MainWindow::onWorkerDone() {
 }
 
 // One operation at a time: two runs writing the same output would interfere.
+// Disabled buttons are not enough, as a click queued before they were
+// disabled still arrives.
 template <typename Operation>
 void MainWindow::startOperation() {
+    if (operationRunning_) return;
     operationRunning_ = true;
     setOperationButtonsEnabled(window_, false);
     startWorker([this, window = window_] {

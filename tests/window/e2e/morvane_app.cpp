@@ -90,6 +90,11 @@ void MorvaneApp::click(int id) const {
     PostMessageW(control(id), BM_CLICK, 0, 0);
 }
 
+void MorvaneApp::postCommand(int id) const {
+    PostMessageW(main_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control(id)));
+}
+
 bool MorvaneApp::isChecked(int id) const {
     return sendTimed(control(id), BM_GETCHECK) == BST_CHECKED;
 }

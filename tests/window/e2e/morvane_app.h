@@ -38,6 +38,9 @@ class MorvaneApp {
     // Posted, not sent: a click whose handler opens a modal box would block a
     // sender until the box is closed.
     void click(int id) const;
+    // The button's notification posted straight to the main window, as a
+    // click queued before the button was disabled would arrive.
+    void postCommand(int id) const;
     [[nodiscard]] bool isChecked(int id) const;
     [[nodiscard]] bool isEnabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
     [[nodiscard]] bool isTopMost() const;
