@@ -43,7 +43,7 @@ TEST_F(CloseDuringOperationTest, CloseWaitsForTheOpenSaveDialog) {
 
 TEST_F(CloseDuringOperationTest, CloseWhileEncryptingLeavesAWholeFileBehind) {
     const std::string input = folder_.file("input.bin");
-    const std::string original(3'000'000, '\x5a');
+    const std::string original(40'000'000, '\x5a');
     writeFile(input, original);
     std::string encrypted = folder_.file("已加密_input.bin");
     {
@@ -54,8 +54,9 @@ TEST_F(CloseDuringOperationTest, CloseWhileEncryptingLeavesAWholeFileBehind) {
         const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(dialog->confirm());
-        // The key derivation alone takes about a second: the close comes while
+        // The close comes once the output's temporary file is there: while
         // the file is being written.
+        ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }));
         ASSERT_NO_FATAL_FAILURE(sendClose(app));
         EXPECT_TRUE(IsWindow(app.mainWindow())) << "the window closed under a running operation";
 
