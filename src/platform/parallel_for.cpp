@@ -5,6 +5,19 @@
 #include <thread>
 #include <vector>
 
+#include "usable_cpu_count.h"
+
+static std::atomic<std::size_t> chosenThreadCount{0};
+
+void setParallelThreadCount(std::size_t count) {
+    chosenThreadCount = count;
+}
+
+std::size_t parallelThreadCount() {
+    const std::size_t chosen = chosenThreadCount;
+    return chosen != 0 ? chosen : usableCpuCount();
+}
+
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& task) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -12,8 +25,7 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t)>& task
     };
     // Tasks here are a megabyte of hashing or sealing each, so starting
     // threads per call costs little next to them and needs no pool to own.
-    const std::size_t threads =
-        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min(count, parallelThreadCount());
     std::vector<std::jthread> helpers;  // joined when they go, after the caller's share
     for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/usable_cpu_count.h"
+
 namespace {
 
 TEST(ParallelFor, CallsEveryIndexExactlyOnce) {
@@ -21,14 +23,15 @@ TEST(ParallelFor, CallsEveryIndexExactlyOnce) {
     }
 }
 
-TEST(ParallelFor, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+// The threads that ran a parallelFor of `count` tasks, each a few
+// milliseconds long.
+std::set<std::thread::id> threadsThatWorked(std::size_t count) {
     const std::thread::id caller = std::this_thread::get_id();
     std::mutex mutex;
     std::set<std::thread::id> workers;
     std::atomic<bool> callerWorked = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    parallelFor(4 * cores, [&](std::size_t) {
+    parallelFor(count, [&](std::size_t) {
         // Helpers wait for the caller's first task, so that how fast threads
         // start cannot decide whether the caller gets a share; a caller that
         // never works only makes them wait out the deadline.
@@ -43,11 +46,40 @@ TEST(ParallelFor, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
         const std::lock_guard lock(mutex);
         workers.insert(std::this_thread::get_id());
     });
-    EXPECT_TRUE(workers.count(caller));
+    return workers;
+}
+
+// Puts the process-wide setting back to the default when the test ends.
+struct ChosenThreadCount {
+    explicit ChosenThreadCount(std::size_t count) { setParallelThreadCount(count); }
+    ~ChosenThreadCount() { setParallelThreadCount(0); }
+};
+
+TEST(ParallelFor, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
+    const std::size_t cores = parallelThreadCount();
+    const std::set<std::thread::id> workers = threadsThatWorked(4 * cores);
+    EXPECT_TRUE(workers.count(std::this_thread::get_id()));
     EXPECT_LE(workers.size(), cores);
     if (cores > 1) {
         EXPECT_GT(workers.size(), 1u);
     }
+}
+
+TEST(ParallelFor, KeepsToTheChosenThreadCount) {
+    {
+        const ChosenThreadCount one(1);
+        EXPECT_EQ(parallelThreadCount(), 1u);
+        const std::set<std::thread::id> workers = threadsThatWorked(64);
+        EXPECT_EQ(workers, std::set{std::this_thread::get_id()});
+    }
+    {
+        // More than the machine has is taken as chosen.
+        const std::size_t chosen = parallelThreadCount() + 2;
+        const ChosenThreadCount more(chosen);
+        EXPECT_EQ(parallelThreadCount(), chosen);
+        EXPECT_LE(threadsThatWorked(4 * chosen).size(), chosen);
+    }
+    EXPECT_EQ(parallelThreadCount(), usableCpuCount()) << "0 brings the default back";
 }
 
 }  // namespace
