@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "files.h"
 #include "wide_text_win32.h"
@@ -49,24 +50,28 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
+// The target's folder with its separator, or nothing for a bare name.
 static std::wstring folderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return L".";
+    if (slash == std::wstring::npos) return {};
     return path.substr(0, slash + 1);
 }
 
+// The temporary name says whose it is, as on POSIX: a write cut short by a
+// killed process or a power cut leaves a file that anyone can tell is ours.
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folderOf(widen(target)).c_str(), L"mrv", 0, temporary)) {
-        return std::nullopt;
+    static std::atomic<unsigned> counter{0};
+    const std::wstring folder = folderOf(widen(target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring temporary = folder + L".morvane-" +
+                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                       std::to_wstring(counter++) + L".tmp";
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary), target);
+        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
     }
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DeleteFileW(temporary);
-        return std::nullopt;
-    }
-    return ReplacingFile(file, narrow(temporary), target);
+    return std::nullopt;
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
