@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+enum class Command { Encrypt, Decrypt };
+
+// Where the password comes from. Never from an argument: those are seen by
+// every user of the machine in the process list, and kept in shell history.
+enum class PasswordSource { Prompt, File, StandardInput };
+
+struct CommandLine {
+    Command command = Command::Encrypt;
+    std::string file;
+    std::optional<std::string> output;  // -o; else beside the input
+    bool force = false;                 // replace an existing output
+    PasswordSource passwordSource = PasswordSource::Prompt;
+    std::string passwordFile;
+    std::size_t threads = 0;  // 0: one per CPU
+};
+
+struct HelpRequest {};
+
+struct UsageError {
+    std::string reason;
+};
+
+using ParsedCommandLine = std::variant<CommandLine, HelpRequest, UsageError>;
+
+// The arguments after the program's own name, as UTF-8 text.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const USAGE;

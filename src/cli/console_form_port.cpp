@@ -1,0 +1,27 @@
+#include "console_form_port.h"
+
+#include "operations/notify.h"
+#include "output_beside.h"
+#include "platform/files.h"
+#include "platform/standard_streams.h"
+
+void ConsoleFormPort::showMessageBox(const std::string& text, unsigned flags, const std::string&) {
+    if (flags == messageFlags(MessageKind::Error)) {
+        failed_ = true;
+        writeStandardError(text + "\n");
+        return;
+    }
+    if (flags == messageFlags(MessageKind::Success)) succeeded_ = true;
+    writeStandardOutput(text + "\n");
+}
+
+std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset& preset) {
+    std::string target =
+        commandLine_.output.value_or(outputBeside(commandLine_.file, preset.fileName));
+    if (!commandLine_.force && fileExists(target)) {
+        failed_ = true;
+        writeStandardError("morvane-cli: “" + target + "” exists; use --force to replace it\n");
+        return std::nullopt;
+    }
+    return target;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "command_line.h"
+#include "operations/form_port.h"
+#include "password_entry.h"
+
+// The window's boxes, dialog and message boxes for a run from the console:
+// the path box holds FILE, the password boxes what was entered, the save
+// dialog answers -o OUT or the suggested name beside FILE, and each message
+// is printed, errors on standard error. There is no window to retitle or
+// keep on top.
+class ConsoleFormPort : public FormPort {
+  public:
+    ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
+        : commandLine_(commandLine), entered_(entered) {}
+
+    // True when the operation showed its success message and no error.
+    bool succeeded() const { return succeeded_ && !failed_; }
+
+    std::string pathText() override { return commandLine_.file; }
+    void setPathText(const std::string&) override {}
+    std::string passwordText() override { return entered_.password; }
+    void setPasswordText(const std::string&) override {}
+    std::string confirmText() override { return entered_.confirm; }
+    void setConfirmText(const std::string&) override {}
+    void setTitle(const std::string&) override {}
+    bool isAlwaysOnTop() override { return false; }
+    void setAlwaysOnTop(bool) override {}
+    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override;
+    // An existing file is replaced only with --force; otherwise the run is
+    // refused, as if the dialog were cancelled, and ends in failure.
+    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
+    std::string rememberCaption() override { return {}; }
+    void setRememberCaption(const std::string&) override {}
+
+  private:
+    const CommandLine& commandLine_;
+    const EnteredPasswords& entered_;
+    bool succeeded_ = false;
+    bool failed_ = false;
+};

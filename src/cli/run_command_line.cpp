@@ -1,0 +1,34 @@
+#include "run_command_line.h"
+
+#include "console_form_port.h"
+#include "operations/decrypt_operation.h"
+#include "operations/encrypt_operation.h"
+#include "password_entry.h"
+#include "platform/parallel_for.h"
+#include "platform/standard_streams.h"
+
+int runCommandLine(const std::vector<std::string>& arguments) {
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        writeStandardOutput(USAGE);
+        return 0;
+    }
+    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
+        writeStandardError("morvane-cli: " + error->reason + "\n\n" + USAGE);
+        return 1;
+    }
+    const CommandLine& commandLine = std::get<CommandLine>(parsed);
+    setParallelThreadCount(commandLine.threads);
+
+    EnteredPasswords entered;
+    if (!enterPasswords(commandLine, entered)) return 1;
+    // The same operations as the window's, on this thread: their checks and
+    // messages are the program's own.
+    ConsoleFormPort port(commandLine, entered);
+    if (commandLine.command == Command::Encrypt) {
+        EncryptOperation(port).run();
+    } else {
+        DecryptOperation(port).run();
+    }
+    return port.succeeded() ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "hidden_line.h"
+#include "read_line_posix.h"
+
+namespace {
+
+// What the signal handler needs to give the terminal its echo back: a ^C at
+// the prompt must not leave the user's shell typing blind.
+int quietTerminal = -1;
+termios shownMode;
+
+constexpr int INTERRUPTING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void restoreTerminalAndResend(int signal) {
+    tcsetattr(quietTerminal, TCSANOW, &shownMode);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    // Delivered as soon as this handler returns, with its default effect.
+    raise(signal);
+}
+
+class TerminalFile {
+  public:
+    // The controlling terminal, or standard input when it is one itself.
+    TerminalFile() {
+        fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        owned_ = fd_ >= 0;
+        if (!owned_ && isatty(STDIN_FILENO)) fd_ = STDIN_FILENO;
+    }
+    TerminalFile(const TerminalFile&) = delete;
+    TerminalFile& operator=(const TerminalFile&) = delete;
+    ~TerminalFile() {
+        if (owned_) close(fd_);
+    }
+    int fd() const { return fd_; }
+    // Standard input may be open for reading only; the prompt goes to stderr.
+    int promptFd() const { return owned_ ? fd_ : STDERR_FILENO; }
+
+  private:
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+// Turns the terminal's echo off for its lifetime, the line end excepted, so
+// that the cursor still moves on when Enter is pressed.
+class EchoOff {
+  public:
+    explicit EchoOff(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &shownMode) != 0) return;
+        quietTerminal = fd_;
+        struct sigaction restore {};
+        restore.sa_handler = restoreTerminalAndResend;
+        for (std::size_t i = 0; i < std::size(INTERRUPTING_SIGNALS); ++i) {
+            sigaction(INTERRUPTING_SIGNALS[i], &restore, &previous_[i]);
+        }
+        termios quiet = shownMode;
+        quiet.c_lflag &= ~(ECHO | ECHOE | ECHOK);
+        quiet.c_lflag |= ECHONL | ICANON;
+        active_ = tcsetattr(fd_, TCSADRAIN, &quiet) == 0;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    ~EchoOff() {
+        if (quietTerminal < 0) return;
+        tcsetattr(fd_, TCSADRAIN, &shownMode);
+        for (std::size_t i = 0; i < std::size(INTERRUPTING_SIGNALS); ++i) {
+            sigaction(INTERRUPTING_SIGNALS[i], &previous_[i], nullptr);
+        }
+        quietTerminal = -1;
+    }
+    bool active() const { return active_; }
+
+  private:
+    int fd_;
+    bool active_ = false;
+    struct sigaction previous_[std::size(INTERRUPTING_SIGNALS)]{};
+};
+
+bool writeAll(int fd, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t written = write(fd, text.data() + at, text.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readHiddenLine(const std::string& prompt, std::string& line) {
+    const TerminalFile terminal;
+    if (terminal.fd() < 0) return false;
+    const EchoOff echoOff(terminal.fd());
+    // The prompt shows only once echo is off: whatever is typed after it
+    // stays unseen.
+    if (!echoOff.active() || !writeAll(terminal.promptFd(), prompt)) return false;
+
+    return readLine(terminal.fd(), line);
+}
