@@ -1,0 +1,263 @@
+// The built morvane-cli, run as a script would run it: real files, real
+// key derivation, its exit status and both of its output streams.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "cli/command_line.h"
+#include "cli_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string PASSWORD = "口令 pass";
+
+std::string someBytes(std::size_t size) {
+    std::mt19937 random(size);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+std::string encryptedMessage(const std::string& output) {
+    return "创建加密文件“" + output + "”成功！\n";
+}
+std::string decryptedMessage(const std::string& output) {
+    return "创建解密文件“" + output + "”成功！\n";
+}
+
+class MorvaneCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(input, original);
+        writeFile(passwordFile, PASSWORD + "\n");
+    }
+
+    // Encrypts the input with the password from the password file.
+    void encryptInput(const std::vector<std::string>& more = {}) {
+        const CliRun run =
+            runMorvaneCli(joined({"encrypt", input, "--password-file", passwordFile}, more));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
+    TempFolder folder;
+    // Over a megabyte, so that the container holds several segments.
+    const std::string original = someBytes(2'500'000);
+    const std::string input = folder.file("原文 1.txt");
+    const std::string encrypted = folder.file("已加密_原文 1.txt");
+    const std::string decrypted = folder.file("已解密_原文 1.txt");
+    const std::string passwordFile = folder.file("password.txt");
+};
+
+// The password as each option takes it: the first line of the file or of
+// standard input, without its line end.
+struct PasswordWay {
+    std::vector<std::string> options;
+    std::string fileContent;
+    std::string standardInput;
+};
+const PasswordWay FILE_LF{{"--password-file"}, PASSWORD + "\n", ""};
+const PasswordWay FILE_CRLF{{"--password-file"}, PASSWORD + "\r\nsecond line\n", ""};
+const PasswordWay STDIN_CRLF{{"--password-stdin"}, "", PASSWORD + "\r\nsecond line\n"};
+const PasswordWay STDIN_BARE{{"--password-stdin"}, "", PASSWORD};
+
+struct RoundTrip {
+    const char* name;
+    PasswordWay encryptWay;
+    PasswordWay decryptWay;
+    bool outputOption;
+    std::vector<std::string> more;
+};
+
+class MorvaneCliRoundTrip : public MorvaneCli, public ::testing::WithParamInterface<RoundTrip> {
+  protected:
+    CliRun run(const std::string& command, const std::string& file, const PasswordWay& way,
+               const std::string& output) {
+        std::vector<std::string> arguments = joined({command, file}, way.options);
+        if (way.options[0] == "--password-file") {
+            writeFile(passwordFile, way.fileContent);
+            arguments.push_back(passwordFile);
+        }
+        if (GetParam().outputOption) arguments = joined(arguments, {"-o", output});
+        return runMorvaneCli(joined(arguments, GetParam().more), way.standardInput);
+    }
+};
+
+TEST_P(MorvaneCliRoundTrip, DecryptsToTheBytesItEncrypted) {
+    const RoundTrip& trip = GetParam();
+    const std::string sealedName = trip.outputOption ? "sealed.bin" : "已加密_原文 1.txt";
+    const std::string openedName = trip.outputOption ? "opened.txt" : "已解密_原文 1.txt";
+    const std::string sealed = folder.file(sealedName);
+    const std::string opened = folder.file(openedName);
+
+    const CliRun encryptRun = run("encrypt", input, trip.encryptWay, sealed);
+    EXPECT_EQ(encryptRun.status, 0);
+    EXPECT_EQ(encryptRun.err, "");
+    EXPECT_EQ(encryptRun.out, encryptedMessage(sealed));
+
+    const CliRun decryptRun = run("decrypt", sealed, trip.decryptWay, opened);
+    EXPECT_EQ(decryptRun.status, 0);
+    EXPECT_EQ(decryptRun.err, "");
+    EXPECT_EQ(decryptRun.out, decryptedMessage(opened));
+    EXPECT_TRUE(readFile(opened) == original);
+    EXPECT_TRUE(readFile(input) == original);
+
+    std::vector<std::string> names = {"password.txt", "原文 1.txt", sealedName, openedName};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MorvaneCliRoundTrip,
+    ::testing::Values(
+        RoundTrip{"SuggestedNamesBesideTheInput", FILE_LF, STDIN_CRLF, false, {}},
+        RoundTrip{"OutputOptionOnOneThread", STDIN_BARE, FILE_CRLF, true, {"--threads", "1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
+    const auto refusal = [](const std::string& target) {
+        return "morvane-cli: “" + target + "” exists; use --force to replace it\n";
+    };
+    writeFile(encrypted, "old");
+    const CliRun kept = runMorvaneCli({"encrypt", input, "--password-file", passwordFile});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.out, "");
+    EXPECT_EQ(kept.err, refusal(encrypted));
+    EXPECT_EQ(readFile(encrypted), "old");
+    encryptInput({"--force"});
+
+    writeFile(decrypted, "old");
+    const CliRun alsoKept = runMorvaneCli({"decrypt", encrypted, "--password-file", passwordFile});
+    EXPECT_EQ(alsoKept.status, 1);
+    EXPECT_EQ(alsoKept.out, "");
+    EXPECT_EQ(alsoKept.err, refusal(decrypted));
+    EXPECT_EQ(readFile(decrypted), "old");
+
+    const CliRun replaced =
+        runMorvaneCli({"decrypt", encrypted, "--password-file", passwordFile, "--force"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(readFile(decrypted) == original);
+}
+
+struct Failure {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string standardInput;
+    std::string message;
+};
+
+// Each failure exits with 1, says only its message on standard error and
+// leaves the folder as it was.
+void expectFailures(const TempFolder& folder, const std::vector<Failure>& failures) {
+    const std::vector<std::string> before = folder.names();
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        const CliRun run = runMorvaneCli(failure.arguments, failure.standardInput);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, failure.message);
+        EXPECT_EQ(folder.names(), before);
+    }
+}
+
+TEST_F(MorvaneCli, DecryptFailuresSayTheOperationsMessageAndWriteNothing) {
+    encryptInput();
+    std::string altered = readFile(encrypted);
+    altered[altered.size() - 100] ^= 1;
+    const std::string alteredFile = folder.file("altered.bin");
+    writeFile(alteredFile, altered);
+
+    expectFailures(
+        folder,
+        {
+            {"wrong password",
+             {"decrypt", encrypted, "--password-stdin"},
+             "wrong\n",
+             "不正确的密码！\n"},
+            {"empty password", {"decrypt", encrypted, "--password-stdin"}, "\n", "请输入密码！\n"},
+            {"altered file",
+             {"decrypt", alteredFile, "--password-stdin"},
+             PASSWORD,
+             "文件已经被非法篡改！\n"},
+        });
+}
+
+TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
+    const std::string missing = folder.file("missing.txt");
+    expectFailures(
+        folder,
+        {
+            {"encrypt a missing file",
+             {"encrypt", missing, "--password-file", passwordFile},
+             "",
+             "指定文件不存在！\n"},
+            {"decrypt a missing file",
+             {"decrypt", missing, "--password-file", passwordFile},
+             "",
+             "打开指定加密文件失败！\n"},
+            {"decrypt a file that is not encrypted",
+             {"decrypt", input, "--password-file", passwordFile},
+             "",
+             "指定文件不是加密文件！\n"},
+            {"encrypt with an empty password",
+             {"encrypt", input, "--password-stdin"},
+             "\r\n",
+             "请输入密码！\n"},
+            {"a password file that cannot be read",
+             {"encrypt", input, "--password-file", missing},
+             "",
+             "morvane-cli: cannot read the password file “" + missing + "”\n"},
+            {"no terminal to ask on",
+             {"encrypt", input},
+             PASSWORD + "\n" + PASSWORD + "\n",
+             "morvane-cli: no terminal to ask for the password on; use --password-file PATH or "
+             "--password-stdin\n"},
+        });
+}
+
+TEST_F(MorvaneCli, BadUsageShowsWhyAndTheUsageAndDoesNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string why;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate", input}, "unknown command frobnicate"},
+        {{"encrypt"}, "no FILE given"},
+        {{"encrypt", input, input}, "more than one FILE given"},
+        {{"encrypt", input, "-o"}, "-o needs a value"},
+        {{"decrypt", input, "-o", "a", "-o", "b"}, "-o given twice"},
+        {{"encrypt", input, "--password", PASSWORD}, "unknown option --password"},
+        {{"encrypt", input, "--password-file", passwordFile, "--password-stdin"},
+         "the password can come from one option only"},
+        {{"encrypt", input, "--threads", "0"}, "--threads needs a whole number from 1 up"},
+        {{"encrypt", input, "--threads", "2x"}, "--threads needs a whole number from 1 up"},
+    };
+    const std::vector<std::string> before = folder.names();
+    for (const auto& usage : cases) {
+        SCOPED_TRACE(usage.why);
+        const CliRun run = runMorvaneCli(usage.arguments, PASSWORD + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "morvane-cli: " + usage.why + "\n\n" + USAGE);
+        EXPECT_EQ(folder.names(), before);
+    }
+}
+
+TEST_F(MorvaneCli, HelpGoesToStandardOutput) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"encrypt", input, "--help"}}) {
+        const CliRun run = runMorvaneCli(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, USAGE);
+        EXPECT_EQ(run.out.rfind("usage: morvane-cli encrypt FILE", 0), 0u);
+    }
+}
+
+}  // namespace
