@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 #include "files.h"
 #include "parallel_for.h"
@@ -12,7 +13,14 @@ static constexpr std::size_t READ_PIECE = std::size_t{4} << 20;
 std::optional<Bytes> readWholeFile(const std::string& path) {
     std::optional<InputFile> file = InputFile::open(path);
     if (!file || file->size() > SIZE_MAX) return std::nullopt;
-    Bytes bytes(static_cast<std::size_t>(file->size()));
+    // A file larger than the memory the process can have is not read, rather
+    // than ending the program: its bytes are held whole.
+    Bytes bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(file->size()));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     std::atomic<bool> complete = true;
     parallelFor((bytes.size() + READ_PIECE - 1) / READ_PIECE, [&](std::size_t i) {
         const std::size_t at = i * READ_PIECE;
