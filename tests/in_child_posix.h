@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -22,7 +23,14 @@ inline std::string inChild(const std::function<std::string()>& check) {
     if (pid < 0) return "no fork";
     if (pid == 0) {
         close(channel[0]);
-        const std::string text = check();
+        std::string text;
+        try {
+            text = check();
+        } catch (const std::exception& thrown) {
+            // Uncaught, it would end the program; here it would run the
+            // test framework's handler in the child.
+            text = std::string("child threw ") + thrown.what();
+        }
         for (std::size_t at = 0; at < text.size();) {
             const ssize_t put = write(channel[1], text.data() + at, text.size() - at);
             if (put <= 0) break;

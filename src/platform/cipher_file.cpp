@@ -321,7 +321,14 @@ struct CipherFile::State {
     // window still holds, then every remaining segment read and opened
     // straight into the result, all in parallel.
     [[nodiscard]] std::optional<Bytes> readRest() {
-        Bytes rest(static_cast<std::size_t>(remaining()));
+        // A stream larger than the memory the process can have is refused
+        // rather than ending the program: the data is held whole.
+        Bytes rest;
+        try {
+            rest.resize(static_cast<std::size_t>(remaining()));
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
         const std::size_t fromWindow = window.size() - windowAt;
         std::copy(window.begin() + windowAt, window.end(), rest.begin());
         windowAt = window.size();
