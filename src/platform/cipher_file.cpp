@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "parallel_for.h"
+#include "parallel_workers.h"
 
 // Container version 1; docs/FORMAT.md describes every byte.
 namespace {
@@ -119,6 +120,7 @@ struct CipherFile::State {
     std::size_t sealing = 0;      // the one of them that the next batch is sealed into
     std::span<const unsigned char> unwritten;  // the batch sealed last, in the other
     bool writeFailed = false;
+    std::optional<ParallelWorkers> sealers;  // started with the first batch of more than one
 
     // Read
     std::optional<InputFile> input;
@@ -223,14 +225,22 @@ struct CipherFile::State {
         buffer.resize(plain.size() + count * TAG_SIZE);
         {
             const std::jthread writer([this] { writeUnwritten(); });
-            parallelFor(count, [&](std::size_t i) {
+            if (!sealers && count > 1) {
+                sealers.emplace(std::min<std::size_t>(BATCH_SEGMENTS, parallelThreadCount()));
+            }
+            const auto sealSegment = [&](std::size_t i) {
                 const std::span<const unsigned char> part = plain.subspan(
                     i * SEGMENT_SIZE, std::min(SEGMENT_SIZE, plain.size() - i * SEGMENT_SIZE));
                 const Nonce segmentNonce = nonce(nextSegment + i, final && i + 1 == count);
                 crypto_aead_xchacha20poly1305_ietf_encrypt(
                     &buffer[i * SEALED_SEGMENT_SIZE], nullptr, part.data(), part.size(), nullptr, 0,
                     nullptr, segmentNonce.data(), payloadKey.bytes.data());
-            });
+            };
+            if (sealers) {
+                sealers->run(count, sealSegment);
+            } else {
+                sealSegment(0);
+            }
         }
         nextSegment += count;
         unwritten = buffer;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/parallel_workers.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {
@@ -80,6 +81,21 @@ TEST(ParallelFor, KeepsToTheChosenThreadCount) {
         EXPECT_LE(threadsThatWorked(4 * chosen).size(), chosen);
     }
     EXPECT_EQ(parallelThreadCount(), usableCpuCount()) << "0 brings the default back";
+}
+
+// A writer makes a long series of calls on the same helpers, many of them too
+// short for every helper to wake in time: a helper that wakes late must not
+// take part in the next call with the last one's task, nor hold up a call.
+TEST(ParallelWorkers, SeriesOfCallsOfEverySizeCallEachIndexOnce) {
+    ParallelWorkers workers(8);
+    for (int call = 0; call < 2000; ++call) {
+        const std::size_t count = static_cast<std::size_t>(call % 19);
+        std::vector<std::atomic<int>> calls(count);
+        workers.run(count, [&](std::size_t i) { ++calls[i]; });
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(calls[i], 1) << "index " << i << " of " << count << " in call " << call;
+        }
+    }
 }
 
 }  // namespace
