@@ -1,12 +1,12 @@
-// How the CPU stages of an operation scale with cores: reading a file from the
-// system's cache, dataDigest, sealing and opening, each on 1, 2, 4, 8 and 16
-// CPUs. Each count is set twice, as the process's CPUs (as taskset would) and
-// as parallelFor's thread count, so the figures show the cores at work and
-// not threads taking turns on fewer. Writing is left out: a file takes one
-// writer at a time, so it cannot scale and would hide what does.
+// How the CPU stages of an operation scale with cores: dataDigest, sealing, and
+// reading and opening a container from the system's cache, each on 1, 2, 4, 8 and 16
+// threads, through parallelFor's thread count. The threads may run on any CPU:
+// pinned to the first N, they met whatever else the machine was running there,
+// and the figures showed that rather than the code. Writing is left out: a file
+// takes one writer at a time, so it cannot scale and would hide what does.
 //   stage_scaling [FOLDER]   the file read and opened lives there (default /dev/shm)
-#include <sched.h>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "platform/data_digest.h"
 #include "platform/files.h"
 #include "platform/parallel_for.h"
+#include "platform/parallel_workers.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ constexpr std::size_t FILE_SIZE = 191 * MiB;
 constexpr int RUNS = 5;
 const std::string PASSWORD = "bench password";
 
-// The container seals 1 MiB segments in batches of 16, one parallelFor each,
-// into buffers it reuses; sealing here takes the same shape.
+// The container seals 1 MiB segments in batches of 16, one call to the same
+// ParallelWorkers each, into buffers it reuses; sealing here takes that shape.
 constexpr std::size_t SEGMENT_SIZE = MiB;
 constexpr std::size_t BATCH_SEGMENTS = 16;
 constexpr std::size_t TAG_SIZE = crypto_aead_xchacha20poly1305_ietf_ABYTES;
@@ -41,37 +42,44 @@ constexpr std::size_t TAG_SIZE = crypto_aead_xchacha20poly1305_ietf_ABYTES;
     std::_Exit(1);
 }
 
-void useCpus(std::size_t count) {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    for (std::size_t cpu = 0; cpu < count; ++cpu) CPU_SET(cpu, &cpus);
-    if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) fail("sched_setaffinity");
-    setParallelThreadCount(count);
+// The process's user and system time so far, of every thread it has run.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The CPU time tells the code's own cost from the machine's: when it stays
+// level as threads are added while the time does not fall, the threads were
+// waiting for CPUs that other work held.
 struct Timing {
     double best;
     double median;
+    double bestCpu;
 };
 
 Timing measure(const std::function<void()>& stage) {
-    std::vector<double> seconds;
+    std::vector<std::pair<double, double>> runs;
     for (int run = 0; run < RUNS; ++run) {
+        const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         stage();
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.emplace_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            cpuSeconds() - cpuStart);
     }
-    std::sort(seconds.begin(), seconds.end());
-    return {seconds.front(), seconds[seconds.size() / 2]};
+    std::sort(runs.begin(), runs.end());
+    return {runs.front().first, runs[runs.size() / 2].first, runs.front().second};
 }
 
 void seal(std::span<const unsigned char> data, std::array<Bytes, 2>& batches) {
     const std::array<unsigned char, 32> key{};
     const std::size_t segments = (data.size() + SEGMENT_SIZE - 1) / SEGMENT_SIZE;
+    ParallelWorkers sealers(std::min(BATCH_SEGMENTS, parallelThreadCount()));
     for (std::size_t first = 0, turn = 0; first < segments; first += BATCH_SEGMENTS, turn ^= 1) {
         Bytes& batch = batches[turn];
-        parallelFor(std::min(BATCH_SEGMENTS, segments - first), [&](std::size_t i) {
+        sealers.run(std::min(BATCH_SEGMENTS, segments - first), [&](std::size_t i) {
             const std::size_t segment = first + i;
             const std::size_t at = segment * SEGMENT_SIZE;
             std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES> nonce{};
@@ -90,8 +98,7 @@ void seal(std::span<const unsigned char> data, std::array<Bytes, 2>& batches) {
 int main(int argc, char** argv) {
     if (sodium_init() < 0) fail("sodium_init");
     const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
-    const std::string base = folder + "/morvane-scaling-" + std::to_string(getpid());
-    const std::string source = base + ".bin", container = base + ".enc";
+    const std::string container = folder + "/morvane-scaling-" + std::to_string(getpid()) + ".enc";
 
     Bytes data(FILE_SIZE);
     randombytes_buf(data.data(), data.size());
@@ -100,16 +107,12 @@ int main(int argc, char** argv) {
             CipherFile::open(container, FileMode::Rewrite, PASSWORD, KdfCost::cheapest());
         if (!opened.file) fail("creating the container");
         opened.file->writeBlock(data);
-        if (!opened.file->close() || !writeWholeFile(source, data)) fail("writing the files");
+        if (!opened.file->close()) fail("writing the container");
     }
     std::array<Bytes, 2> batches;
     for (Bytes& batch : batches) batch.assign(BATCH_SEGMENTS * (SEGMENT_SIZE + TAG_SIZE), 0);
 
     const std::vector<std::pair<const char*, std::function<void()>>> stages{
-        {"readWholeFile",
-         [&] {
-             if (!readWholeFile(source)) fail("readWholeFile");
-         }},
         {"dataDigest", [&] { (void)dataDigest(data); }},
         {"seal", [&] { seal(data, batches); }},
         {"read + open",
@@ -119,28 +122,27 @@ int main(int argc, char** argv) {
          }},
     };
 
-    std::printf("%zu MiB in %s, best and median of %d runs, speed-up against 1 CPU\n",
+    std::printf("%zu MiB in %s, best and median of %d runs, speed-up against 1 thread\n",
                 FILE_SIZE / MiB, folder.c_str(), RUNS);
-    std::printf("%-14s %5s %9s %9s %9s %9s %s\n", "stage", "CPUs", "best s", "median s", "MiB/s",
-                "speed-up", "goal (0.7 N, N <= 8)");
-    const std::size_t cpus = std::thread::hardware_concurrency();
+    std::printf("%-14s %7s %8s %8s %8s %7s %8s %s\n", "stage", "threads", "best s", "median s",
+                "CPU s", "MiB/s", "speed-up", "goal (0.7 N, N <= 8)");
+    const std::size_t cpus = parallelThreadCount();
     for (const auto& [name, stage] : stages) {
         double oneCpu = 0;
         for (std::size_t count = 1; count <= std::min<std::size_t>(16, cpus); count *= 2) {
-            useCpus(count);
+            setParallelThreadCount(count);
             const Timing timing = measure(stage);
             if (count == 1) oneCpu = timing.best;
             const double speedUp = oneCpu / timing.best;
             const char* verdict = count == 1 || count > 8                       ? "-"
                                   : speedUp >= 0.7 * static_cast<double>(count) ? "met"
                                                                                 : "MISSED";
-            std::printf("%-14s %5zu %9.3f %9.3f %9.0f %9.2f %s\n", name, count, timing.best,
-                        timing.median, static_cast<double>(FILE_SIZE / MiB) / timing.best, speedUp,
-                        verdict);
+            std::printf("%-14s %7zu %8.3f %8.3f %8.3f %7.0f %8.2f %s\n", name, count, timing.best,
+                        timing.median, timing.bestCpu,
+                        static_cast<double>(FILE_SIZE / MiB) / timing.best, speedUp, verdict);
         }
     }
-    useCpus(cpus);
-    unlink(source.c_str());
+    setParallelThreadCount(0);
     unlink(container.c_str());
     return 0;
 }
