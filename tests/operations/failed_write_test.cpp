@@ -214,6 +214,10 @@ struct MediumCase {
     std::function<std::unique_ptr<Medium>()> make;
 };
 
+void PrintTo(const MediumCase& medium, std::ostream* out) {
+    *out << medium.name;
+}
+
 class FailedWrite : public testing::TestWithParam<MediumCase> {};
 
 TEST_P(FailedWrite, LosesNothingAndSaysSo) {
