@@ -5,6 +5,8 @@
 // for encryption and decryption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "operation_runs.h"
