@@ -38,7 +38,9 @@ class Parser {
     explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
     ParsedCommandLine parse() {
+        // Asking for help needs nothing else to be right.
         for (const std::string& argument : arguments_) {
+            if (argument == "--") break;
             if (argument == "-h" || argument == "--help") return HelpRequest{};
         }
         std::vector<std::string> positional;

@@ -16,7 +16,7 @@ void ConsoleFormPort::showMessageBox(const std::string& text, unsigned flags, co
 }
 
 std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset& preset) {
-    std::string target =
+    const std::string target =
         commandLine_.output.value_or(outputBeside(commandLine_.file, preset.fileName));
     if (!commandLine_.force && fileExists(target)) {
         failed_ = true;
