@@ -87,6 +87,7 @@ TEST_F(ContainerBounds, AHeaderCutAtAnyByteIsNoContainerAndCostsNothing) {
     std::size_t largest = 0;
     EXPECT_EQ(readAll(&largest), "refused at the first record");
     EXPECT_LE(largest, WINDOW + SMALL);
+    EXPECT_GE(largest, WINDOW) << "the watch does not see the reader's own buffer";
 }
 
 // The block is the last record, so its length must be the rest of the stream.
