@@ -75,6 +75,11 @@ struct RoundTrip {
     std::vector<std::string> more;
 };
 
+// Names the case in test listings, instead of a dump of its bytes.
+void PrintTo(const RoundTrip& trip, std::ostream* out) {
+    *out << trip.name;
+}
+
 class MorvaneCliRoundTrip : public MorvaneCli, public ::testing::WithParamInterface<RoundTrip> {
   protected:
     CliRun run(const std::string& command, const std::string& file, const PasswordWay& way,
