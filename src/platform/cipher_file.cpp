@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "large_pages.h"
 #include "parallel_for.h"
 #include "parallel_workers.h"
 
@@ -339,6 +340,7 @@ struct CipherFile::State {
         } catch (const std::bad_alloc&) {
             return std::nullopt;
         }
+        preferLargePages(rest);
         const std::size_t fromWindow = window.size() - windowAt;
         std::copy(window.begin() + windowAt, window.end(), rest.begin());
         windowAt = window.size();
