@@ -160,6 +160,16 @@ int main(int argc, char** argv) {
         write(folder / "container_stream_fuzz" / seed.name, seed.stream.bytes());
     }
 
+    // A mutation seldom alters one of the few bytes of a container's second
+    // segment among its million in the first, so without this seed the
+    // fuzzers would not see a later segment fail while the block is read.
+    const char* altered = "second-segment-altered";
+    Bytes container = sealed(folder / "container_file_fuzz" / altered,
+                             encryptedFile(pattern(MiB - RECORDS_BEFORE_BLOCK + 100)).bytes());
+    container.back() ^= 1;
+    write(folder / "container_file_fuzz" / altered, container);
+    write(folder / "container_segments_fuzz" / altered, std::span(container).subspan(HEADER_SIZE));
+
     const TextCipher cipher;
     for (const TextSeed& seed : textSeeds()) {
         const std::string text = seed.asIs ? seed.text : cipher.encipherToHex(seed.text, seed.key);
