@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,7 +51,14 @@ inline void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(fsPath(path), std::ios::binary) << content;
 }
 
+// Read in one piece: character by character, a large file takes a minute
+// under the sanitizers.
 inline std::string readFile(const std::string& path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(fsPath(path), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string content(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return content;
 }
