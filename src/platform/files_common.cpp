@@ -3,6 +3,7 @@
 #include <new>
 
 #include "files.h"
+#include "large_pages.h"
 #include "parallel_for.h"
 
 // Pieces of a file are read on all cores: on one thread, copying from the
@@ -21,6 +22,9 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+    // Large pages: fewer faults while the pieces are read, and freeing a
+    // GiB of 4 KiB pages took 0.17 s at the end of an encryption.
+    preferLargePages(bytes);
     std::atomic<bool> complete = true;
     parallelFor((bytes.size() + READ_PIECE - 1) / READ_PIECE, [&](std::size_t i) {
         const std::size_t at = i * READ_PIECE;
