@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "operation_runs.h"
-
-#ifdef _WIN32
-#include "platform/program_arguments_win32.h"
-
-// main's narrow arguments are in the ANSI code page; the program's text is UTF-8.
-static std::vector<std::string> arguments(int, char**) {
-    return programArguments();
-}
-#else
-static std::vector<std::string> arguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-#endif
+#include "platform/main_arguments.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = arguments(argc, argv);
+    const std::vector<std::string> args = mainArguments(argc, argv);
     if (args.size() != 4) {
         std::fputs("usage: interchange_tool encrypt|decrypt INPUT OUTPUT PASSWORD\n", stderr);
         return 2;
