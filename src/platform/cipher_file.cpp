@@ -7,7 +7,6 @@
 #include <atomic>
 #include <thread>
 
-#include "large_pages.h"
 #include "parallel_for.h"
 #include "parallel_workers.h"
 
@@ -332,15 +331,11 @@ struct CipherFile::State {
     // window still holds, then every remaining segment read and opened
     // straight into the result, all in parallel.
     [[nodiscard]] std::optional<Bytes> readRest() {
-        // A stream larger than the memory the process can have is refused
-        // rather than ending the program: the data is held whole.
-        Bytes rest;
-        try {
-            rest.resize(static_cast<std::size_t>(remaining()));
-        } catch (const std::bad_alloc&) {
-            return std::nullopt;
-        }
-        preferLargePages(rest);
+        // A stream larger than the memory the process can have is refused:
+        // the data is held whole.
+        std::optional<Bytes> buffer = wholeBuffer(remaining());
+        if (!buffer) return std::nullopt;
+        Bytes& rest = *buffer;
         const std::size_t fromWindow = window.size() - windowAt;
         std::copy(window.begin() + windowAt, window.end(), rest.begin());
         windowAt = window.size();
@@ -356,7 +351,7 @@ struct CipherFile::State {
         }
         nextSegment = segments;
         position = streamSize;
-        return rest;
+        return buffer;
     }
 };
 

@@ -38,6 +38,11 @@ using NativeFile = void*;
 using NativeFile = int;
 #endif
 
+// Room for all the bytes of a file or stream, left undefined, on large pages
+// where the system has them; nothing when the process cannot have that much
+// memory, which a caller reports as a failure rather than ending the program.
+[[nodiscard]] std::optional<Bytes> wholeBuffer(std::uint64_t size);
+
 // Paths are UTF-8 text.
 bool fileExists(const std::string& path);
 // All bytes of the file, or nothing when it cannot be opened or read to its end.

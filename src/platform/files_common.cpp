@@ -11,20 +11,26 @@
 // made reading a large file slower than copying it.
 static constexpr std::size_t READ_PIECE = std::size_t{4} << 20;
 
-std::optional<Bytes> readWholeFile(const std::string& path) {
-    std::optional<InputFile> file = InputFile::open(path);
-    if (!file || file->size() > SIZE_MAX) return std::nullopt;
-    // A file larger than the memory the process can have is not read, rather
-    // than ending the program: its bytes are held whole.
+std::optional<Bytes> wholeBuffer(std::uint64_t size) {
+    if (size > SIZE_MAX) return std::nullopt;
     Bytes bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(file->size()));
+        bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    // Large pages: fewer faults while the pieces are read, and freeing a
+    // Large pages: fewer faults while the buffer is filled, and freeing a
     // GiB of 4 KiB pages took 0.17 s at the end of an encryption.
     preferLargePages(bytes);
+    return bytes;
+}
+
+std::optional<Bytes> readWholeFile(const std::string& path) {
+    std::optional<InputFile> file = InputFile::open(path);
+    if (!file) return std::nullopt;
+    std::optional<Bytes> buffer = wholeBuffer(file->size());
+    if (!buffer) return std::nullopt;
+    Bytes& bytes = *buffer;
     std::atomic<bool> complete = true;
     parallelFor((bytes.size() + READ_PIECE - 1) / READ_PIECE, [&](std::size_t i) {
         const std::size_t at = i * READ_PIECE;
@@ -33,7 +39,7 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
         if (complete && !file->readAt(at, piece)) complete = false;
     });
     if (!complete) return std::nullopt;
-    return bytes;
+    return buffer;
 }
 
 bool writeWholeFile(const std::string& path, std::span<const unsigned char> bytes) {
