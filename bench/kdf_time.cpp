@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/cipher_file.h"
+#include "container/header.h"
 
 int main() {
     const KdfCost cost = KdfCost::standard();

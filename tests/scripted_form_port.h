@@ -22,6 +22,8 @@ class ScriptedFormPort : public FormPort {
         [](const SaveDialogPreset&) { return std::nullopt; };
 
     std::vector<std::string> events;
+    // Kept apart from the events, which say what a user sees in the window.
+    std::vector<Progress> progress;
     std::vector<SaveDialogPreset> presets;
     // The always-on-top state while each message box was open.
     std::vector<bool> onTopDuringBox;
@@ -72,6 +74,7 @@ class ScriptedFormPort : public FormPort {
         remember = text;
         events.push_back("remember " + text);
     }
+    void showProgress(const Progress& report) override { progress.push_back(report); }
 };
 
 // Confirms the save dialog with a fixed path.

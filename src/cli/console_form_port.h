@@ -32,6 +32,7 @@ class ConsoleFormPort : public FormPort {
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
     std::string rememberCaption() override { return {}; }
     void setRememberCaption(const std::string&) override {}
+    void showProgress(const Progress&) override {}
 
   private:
     const CommandLine& commandLine_;

@@ -5,5 +5,5 @@
 // Not directoryPart + separator + name: the directory part of /a.txt is
 // empty, which would put the output in the current folder instead of /.
 std::string outputBeside(const std::string& input, const std::string& name) {
-    return input.substr(0, input.size() - fileNamePart(input).size()) + name;
+    return folderPrefix(input) + name;
 }

@@ -26,11 +26,13 @@ void takeFirstLine(const Bytes& bytes, std::string& line) {
 }
 
 bool fromFile(const std::string& path, std::string& password) {
-    std::optional<Bytes> bytes = readWholeFile(path);
-    if (!bytes) return false;
-    takeFirstLine(*bytes, password);
-    sodium_memzero(bytes->data(), bytes->size());
-    return true;
+    const std::optional<InputFile> file = InputFile::open(path);
+    if (!file) return false;
+    Bytes bytes(file->size());
+    const bool read = file->readAt(0, bytes);
+    if (read) takeFirstLine(bytes, password);
+    sodium_memzero(bytes.data(), bytes.size());
+    return read;
 }
 
 bool fromTerminal(bool confirmToo, EnteredPasswords& entered) {

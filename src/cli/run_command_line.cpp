@@ -4,7 +4,7 @@
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
 #include "password_entry.h"
-#include "platform/parallel_for.h"
+#include "platform/parallel_thread_count.h"
 #include "platform/standard_streams.h"
 
 int runCommandLine(const std::vector<std::string>& arguments) {

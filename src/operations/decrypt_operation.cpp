@@ -1,15 +1,18 @@
 #include "decrypt_operation.h"
 
+#include "container/container_reader.h"
+#include "container/data_digest.h"
+#include "container/open_data.h"
 #include "notify.h"
+#include "operation_progress.h"
 #include "path_parts.h"
-#include "platform/cipher_file.h"
-#include "platform/data_digest.h"
 #include "platform/files.h"
-#include "record_layout.h"
 #include "text_bytes.h"
 #include "wipe.h"
 
-static const char* openFailureMessage(OpenFailure failure) {
+namespace {
+
+const char* openFailureMessage(OpenFailure failure) {
     switch (failure) {
         case OpenFailure::NotContainer:
             return "指定文件不是加密文件！";
@@ -20,44 +23,61 @@ static const char* openFailureMessage(OpenFailure failure) {
     }
 }
 
+const char* dataFailureMessage(DataCheck check) {
+    return check == DataCheck::Unreadable ? "打开指定加密文件失败！" : "文件已经被非法篡改！";
+}
+
+}  // namespace
+
 void DecryptOperation::run() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
-    // A stream that does not authenticate was altered, cut short or extended.
-    const auto tampered = [&](CipherFile& file) {
-        fail("文件已经被非法篡改！");
-        (void)file.close();
-        port_.setTitle("Morvane");
-    };
 
     std::string password = port_.passwordText();
     const WipeOnExit wipePassword(password);
     if (password.empty()) return fail("请输入密码！");
 
-    CipherFile::Opened opened = CipherFile::open(path, FileMode::Read, password);
-    if (!opened.file) return fail(openFailureMessage(opened.failure));
-    CipherFile& file = *opened.file;
+    OperationProgress progress(port_);
+    const auto failWith = [&](const char* message) {
+        progress.failed();
+        fail(message);
+    };
+    // Ends a check that failed after the title said so.
+    const auto failChecking = [&](const char* message) {
+        failWith(message);
+        port_.setTitle("Morvane");
+    };
 
-    const std::optional<std::int32_t> magic = file.readInt32();
-    if (!magic) return tampered(file);
-    if (*magic != FILE_MAGIC) {
-        fail("指定文件不是加密文件！");
-        (void)file.close();
-        return;
+    ContainerReader reader;
+    const OpenFailure failure = reader.open(path, password);
+    if (failure != OpenFailure::None) return failWith(openFailureMessage(failure));
+    RecordsHead head;
+    const SegmentRead first = readRecordsHead(reader, head);
+    if (first == SegmentRead::Unreadable) return failWith("打开指定加密文件失败！");
+    if (first == SegmentRead::Unauthentic || !head.magic) {
+        return failChecking("文件已经被非法篡改！");
     }
-    const std::optional<std::string> storedPasswordDigest = file.readText(DIGEST_LENGTH);
-    if (!storedPasswordDigest) return tampered(file);
-    if (*storedPasswordDigest != dataDigest(textBytes(password))) {
-        fail("不正确的密码！");
-        (void)file.close();
-        return;
+    if (*head.magic != FILE_MAGIC) return failWith("指定文件不是加密文件！");
+    if (!head.passwordDigest) return failChecking("文件已经被非法篡改！");
+    if (*head.passwordDigest != dataDigest(textBytes(password))) {
+        return failWith("不正确的密码！");
     }
 
     port_.setTitle("正在校验数据");
-    const std::optional<std::string> storedDataDigest = file.readText(DIGEST_LENGTH);
-    const std::optional<Bytes> data = storedDataDigest ? file.readBlock() : std::nullopt;
-    if (!data || dataDigest(*data) != *storedDataDigest) return tampered(file);
-    (void)file.close();
+    if (!head.dataDigest || !head.dataFills(reader.layout()->streamSize())) {
+        return failChecking("文件已经被非法篡改！");
+    }
+    // Decrypted while it is checked, into a temporary file beside the
+    // container, which becomes the output if the user puts it there: the
+    // data is then read and opened once. Where no such file can be written,
+    // the check keeps nothing and the data is opened again after the dialog.
+    std::optional<ReplacingFile> decrypted = ReplacingFile::create(path);
+    const OpenedData checked =
+        openData(reader, head, decrypted ? &*decrypted : nullptr, progress.of(*head.dataLength));
+    if (checked.check != DataCheck::Sound) return failChecking(dataFailureMessage(checked.check));
+    if (!checked.written) decrypted.reset();
+    reader.close();
+    progress.end();
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
@@ -65,11 +85,40 @@ void DecryptOperation::run() {
         port_.setTitle("Morvane");
         return;
     }
+    const ExistingTarget existing =
+        fileExists(*output) ? ExistingTarget::Replace : ExistingTarget::Keep;
     port_.setTitle("正在解密");
-    const bool written = writeWholeFile(*output, *data);
+    const char* failed = nullptr;
+    // The file the check wrote is put in place only in the container's own
+    // folder: moved in from another folder or volume, it would not be one
+    // made there, with that folder's permissions.
+    if (decrypted && folderPrefix(*output) == folderPrefix(path)) {
+        if (!decrypted->commit(*output, existing)) failed = "创建解密文件失败！";
+    } else {
+        decrypted.reset();
+        failed = decryptAgainInto(reader, head, *output, existing, progress);
+    }
     port_.setTitle("Morvane");
-    if (!written) return fail("创建解密文件失败！");
+    if (failed) return failWith(failed);
 
+    progress.end();
     port_.setPathText(*output);
     notify(port_, "创建解密文件“" + *output + "”成功！", MessageKind::Success);
+}
+
+// The second reading must prove the data sound again: the container may
+// have been replaced or altered while the dialog was open.
+const char* DecryptOperation::decryptAgainInto(ContainerReader& reader, const RecordsHead& head,
+                                               const std::string& output, ExistingTarget existing,
+                                               OperationProgress& progress) {
+    const SegmentRead again = reader.reopen();
+    if (again == SegmentRead::Unreadable) return "打开指定加密文件失败！";
+    if (again == SegmentRead::Unauthentic) return "文件已经被非法篡改！";
+    std::optional<ReplacingFile> file = ReplacingFile::create(output);
+    if (!file) return "创建解密文件失败！";
+    const OpenedData opened = openData(reader, head, &*file, progress.of(*head.dataLength));
+    reader.close();
+    if (opened.check != DataCheck::Sound) return dataFailureMessage(opened.check);
+    if (!opened.written || !file->commit(output, existing)) return "创建解密文件失败！";
+    return nullptr;
 }

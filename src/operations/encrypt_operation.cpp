@@ -1,67 +1,63 @@
 #include "encrypt_operation.h"
 
-#include <future>
-
+#include "container/container_writer.h"
+#include "container/data_digest.h"
+#include "container/seal_file.h"
 #include "notify.h"
+#include "operation_progress.h"
 #include "path_parts.h"
-#include "platform/data_digest.h"
 #include "platform/files.h"
-#include "record_layout.h"
 #include "text_bytes.h"
 #include "wipe.h"
-
-namespace {
-
-struct DigestedFile {
-    Bytes bytes;
-    std::string digest;
-};
-
-std::optional<DigestedFile> readAndDigest(const std::string& path) {
-    std::optional<Bytes> bytes = readWholeFile(path);
-    if (!bytes) return std::nullopt;
-    std::string digest = dataDigest(*bytes);
-    return DigestedFile{std::move(*bytes), std::move(digest)};
-}
-
-}  // namespace
 
 void EncryptOperation::run() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
-    if (port_.passwordText().empty()) return fail("请输入密码！");
-    if (port_.passwordText() != port_.confirmText()) return fail("对不起，两次密码不一致！");
+    {
+        std::string typed = port_.passwordText();
+        std::string confirm = port_.confirmText();
+        const WipeOnExit wipeTyped(typed);
+        const WipeOnExit wipeConfirm(confirm);
+        if (typed.empty()) return fail("请输入密码！");
+        if (typed != confirm) return fail("对不起，两次密码不一致！");
+    }
     if (!fileExists(path)) return fail("指定文件不存在！");
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
     if (!output) return;
+    // The overwrite prompt agreed to replace what was there then, and only that.
+    const ExistingTarget existing =
+        fileExists(*output) ? ExistingTarget::Replace : ExistingTarget::Keep;
 
     std::string password = port_.passwordText();
     const WipeOnExit wipePassword(password);
     const std::string passwordDigest = dataDigest(textBytes(password));
 
-    // The key derivation keeps one core busy for about a second; the input is
-    // read and digested on the others meanwhile. The output may be the input
-    // itself: that is safe, as the output replaces its target only at close.
-    std::future<std::optional<DigestedFile>> input =
-        std::async(std::launch::async, readAndDigest, path);
-    CipherFile::Opened opened = CipherFile::open(*output, FileMode::Rewrite, password, cost_);
-    const std::optional<DigestedFile> data = input.get();
-    if (!data) return fail("读取指定文件失败！");
-    if (!opened.file) return fail("创建加密文件失败！");
-    CipherFile& file = *opened.file;
+    OperationProgress progress(port_);
+    const auto failWith = [&](const char* message) {
+        progress.failed();
+        fail(message);
+    };
+    std::optional<InputFile> input = InputFile::open(path);
+    if (!input) return failWith("读取指定文件失败！");
+    // The output may be the input itself: that is safe, as the output
+    // replaces its target only when it is committed.
+    std::optional<ReplacingFile> file = ReplacingFile::create(*output);
+    if (!file) return failWith("创建加密文件失败！");
+    ContainerWriter writer(*file);
+    if (!writer.start(password, cost_)) return failWith("创建加密文件失败！");
 
     port_.setTitle("正在加密");
-    file.writeInt32(FILE_MAGIC);
-    file.writeText(passwordDigest);
-    file.writeText(data->digest);
-    file.writeBlock(data->bytes);
-    const bool written = file.close();
+    const SealOutcome sealed = sealFile(*input, writer, passwordDigest, progress.of(input->size()));
+    input.reset();  // closed before a file of its name may be replaced
+    const bool written = sealed == SealOutcome::Sealed && file->commit(*output, existing);
     port_.setTitle("Morvane");
-    if (!written) return fail("创建加密文件失败！");
+    if (sealed == SealOutcome::InputFailed) return failWith("读取指定文件失败！");
+    if (!written) return failWith("创建加密文件失败！");
 
+    progress.end();
     port_.setPathText(*output);
     notify(port_, "创建加密文件“" + *output + "”成功！", MessageKind::Success);
 }

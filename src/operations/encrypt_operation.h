@@ -1,17 +1,17 @@
 #pragma once
 
+#include "container/header.h"
 #include "form_port.h"
-#include "platform/cipher_file.h"
 
 // Turns the file named in the path box into an encrypted file at a place the
 // user confirms. Runs on a worker thread; every outcome goes through notify.
 class EncryptOperation {
-public:
+  public:
     explicit EncryptOperation(FormPort& port, KdfCost cost = KdfCost::standard())
         : port_(port), cost_(cost) {}
     void run();
 
-private:
+  private:
     FormPort& port_;
     KdfCost cost_;
 };

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "progress.h"
+
 // The texts handed to the save dialog before it is shown.
 struct SaveDialogPreset {
     std::string filter;  // description|pattern pairs
@@ -14,7 +16,7 @@ struct SaveDialogPreset {
 // The operations' only view of the main window. Every call may come from any
 // thread; the window's implementation carries it over to the UI thread.
 class FormPort {
-public:
+  public:
     virtual ~FormPort() = default;
 
     virtual std::string pathText() = 0;
@@ -32,4 +34,6 @@ public:
     virtual std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) = 0;
     virtual std::string rememberCaption() = 0;
     virtual void setRememberCaption(const std::string& text) = 0;
+    // Beside the title, which says what is being done: how far it has got.
+    virtual void showProgress(const Progress& progress) = 0;
 };

@@ -19,6 +19,10 @@ std::string directoryPart(const std::string& path) {
     return start == 0 ? std::string() : path.substr(0, start - 1);
 }
 
+std::string folderPrefix(const std::string& path) {
+    return path.substr(0, nameStart(path));
+}
+
 std::string extensionPart(const std::string& path) {
     return shellExtension(path);
 }

@@ -11,6 +11,9 @@ inline const std::string DECRYPTED_PREFIX = "已解密_";
 std::string fileNamePart(const std::string& path);
 // The path less its name part and the separator before it; C:\a.txt gives C:.
 std::string directoryPart(const std::string& path);
+// The path less its name part: its folder as the path spells it, with the
+// separator; /a.txt gives /, a bare a.txt the empty text.
+std::string folderPrefix(const std::string& path);
 // The extension with its leading dot as the Windows shell finds it, or empty.
 std::string extensionPart(const std::string& path);
 // The name with targetPrefix in place of any prefix it already carries.

@@ -6,12 +6,12 @@
 
 // Wipes a secret held in a string when the scope ends.
 class WipeOnExit {
-public:
+  public:
     explicit WipeOnExit(std::string& secret) : secret_(secret) {}
     WipeOnExit(const WipeOnExit&) = delete;
     WipeOnExit& operator=(const WipeOnExit&) = delete;
     ~WipeOnExit() { sodium_memzero(secret_.data(), secret_.size()); }
 
-private:
+  private:
     std::string& secret_;
 };

@@ -34,23 +34,33 @@ InputFile::~InputFile() {
 // ReadFile and WriteFile take a DWORD count; larger buffers go in pieces.
 static constexpr std::size_t IO_PIECE = 64u << 20;
 
+// On a handle opened without FILE_FLAG_OVERLAPPED, a read or write with an
+// OVERLAPPED is a plain one that waits, at the offset given.
+static OVERLAPPED at(std::uint64_t offset) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return place;
+}
+
 bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) const {
     while (!buffer.empty()) {
         const DWORD want = static_cast<DWORD>(std::min(buffer.size(), IO_PIECE));
-        // On a handle opened without FILE_FLAG_OVERLAPPED this is a plain
-        // read that waits, at the offset given rather than the file pointer.
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED place = at(offset);
         DWORD got = 0;
-        if (!ReadFile(file_, buffer.data(), want, &got, &at) || got == 0) return false;
+        if (!ReadFile(file_, buffer.data(), want, &got, &place) || got == 0) return false;
         buffer = buffer.subspan(got);
         offset += got;
     }
     return true;
 }
 
-// The target's folder with its separator, or nothing for a bare name.
+bool InputFile::sizeUnchanged() const {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file_, &size) && static_cast<std::uint64_t>(size.QuadPart) == size_;
+}
+
+// The place's folder with its separator, or nothing for a bare name.
 static std::wstring folderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return {};
@@ -59,25 +69,23 @@ static std::wstring folderOf(const std::wstring& path) {
 
 // The temporary name says whose it is, as on POSIX: a write cut short by a
 // killed process or a power cut leaves a file that anyone can tell is ours.
-std::optional<ReplacingFile> ReplacingFile::create(const std::string& target) {
+std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
-    const std::wstring folder = folderOf(widen(target));
+    const std::wstring folder = folderOf(widen(place));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = folder + L".morvane-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(counter++) + L".tmp";
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary), target);
+        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
         if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
     }
     return std::nullopt;
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_),
-      temporary_(std::move(other.temporary_)),
-      target_(std::move(other.target_)) {
+    : file_(other.file_), temporary_(std::move(other.temporary_)) {
     other.file_ = INVALID_HANDLE_VALUE;
     other.temporary_.clear();
 }
@@ -93,23 +101,28 @@ void ReplacingFile::discard() {
     temporary_.clear();
 }
 
-bool ReplacingFile::write(std::span<const unsigned char> bytes) {
+bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
         const DWORD want = static_cast<DWORD>(std::min(bytes.size(), IO_PIECE));
+        OVERLAPPED place = at(offset);
         DWORD put = 0;
-        if (!WriteFile(file_, bytes.data(), want, &put, nullptr) || put == 0) return false;
+        if (!WriteFile(file_, bytes.data(), want, &put, &place) || put == 0) return false;
         bytes = bytes.subspan(put);
+        offset += put;
     }
     return true;
 }
 
-bool ReplacingFile::commit() {
+bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const bool flushed = FlushFileBuffers(file_) != 0;
     const bool closed = CloseHandle(file_) != 0;
     file_ = INVALID_HANDLE_VALUE;
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that
+    // exists by the time it runs, however late it appeared.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH |
+                        (existing == ExistingTarget::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!flushed || !closed ||
-        !MoveFileExW(widen(temporary_).c_str(), widen(target_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        !MoveFileExW(widen(temporary_).c_str(), widen(target).c_str(), flags)) {
         discard();
         return false;
     }

@@ -1,7 +1,13 @@
 #include "parallel_workers.h"
 
+#include <system_error>
+
 ParallelWorkers::ParallelWorkers(std::size_t threads) {
-    for (std::size_t t = 1; t < threads; ++t) helpers_.emplace_back([this] { serve(); });
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers_.emplace_back([this] { serve(); });
+    } catch (const std::system_error&) {
+        // Fewer helpers: the calls take longer, and still all get done.
+    }
 }
 
 ParallelWorkers::~ParallelWorkers() {

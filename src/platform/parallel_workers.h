@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-// Helper threads kept for a series of parallel calls. Starting and joining a
-// thread took some 0.1 ms here, so a writer that seals its stream in many
-// batches, one parallel call each, lost a millisecond per batch to starts
-// and spent most of it with few threads at work; kept threads only wake.
-// The helpers are joined when the object goes.
+// Helper threads kept for a series of parallel calls, one per batch of a
+// stream: starting threads for every call would cost more than the wake-up
+// of kept ones. The helpers are joined when the object goes.
 class ParallelWorkers {
   public:
-    // `threads` counts the caller, which works in every call too.
+    // `threads` counts the caller, which works in every call too. Threads
+    // that the system will not start are done without, down to the caller
+    // alone.
     explicit ParallelWorkers(std::size_t threads);
     ParallelWorkers(const ParallelWorkers&) = delete;
     ParallelWorkers& operator=(const ParallelWorkers&) = delete;

@@ -108,3 +108,5 @@ std::string WindowFormPort::rememberCaption() {
 void WindowFormPort::setRememberCaption(const std::string& text) {
     setControlText(ID_REMEMBER_BUTTON, text);
 }
+
+void WindowFormPort::showProgress(const Progress&) {}

@@ -26,6 +26,7 @@ class WindowFormPort final : public FormPort {
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
     std::string rememberCaption() override;
     void setRememberCaption(const std::string& text) override;
+    void showProgress(const Progress& progress) override;
 
   private:
     template <typename Call>

@@ -1,7 +1,7 @@
 // The container reader on a whole file of arbitrary bytes: the header's size,
 // magic, version, segment size and cost bounds, the header MAC, and, from the
 // seeds' real containers, the segment layout and authentication of what
-// follows. Every read must fail or succeed without harm.
+// follows, read as decryption reads it.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,14 +17,14 @@ std::uint64_t littleEndian(const std::uint8_t* at, std::size_t size) {
 }
 
 // A header within the reader's bounds makes it run the key derivation at the
-// header's own memory cost, up to 2 GiB: slow, and rightly so, but no use to
+// header's own memory cost, up to 1 GiB: slow, and rightly so, but no use to
 // a fuzzer. So only the cheapest memory cost (8 KiB) goes through; passes
-// stay free, since up to 32 of them over 8 KiB take microseconds.
+// stay free, since up to 8 of them over 8 KiB take microseconds.
 bool asksForCostlyKeyDerivation(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t MEMLIMIT_AT = 13;
     if (size < MEMLIMIT_AT + 8) return false;
     const std::uint64_t memlimit = littleEndian(data + MEMLIMIT_AT, 8);
-    return memlimit > 8192 && memlimit <= (std::uint64_t{1} << 31);
+    return memlimit > 8192 && memlimit <= (std::uint64_t{1} << 30);
 }
 
 }  // namespace
@@ -33,11 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (asksForCostlyKeyDerivation(data, size)) return -1;
     static ScratchFile file("container-file");
     file.write({data, size});
-    CipherFile::Opened opened = CipherFile::open(file.path(), FileMode::Read, FUZZ_PASSWORD);
-    if (opened.file.has_value() != (opened.failure == OpenFailure::None)) __builtin_trap();
-    if (opened.file) {
-        (void)readRecords(*opened.file);
-        if (!opened.file->close()) __builtin_trap();
-    }
+    (void)readAsDecryption(file.path());
     return 0;
 }

@@ -1,31 +1,29 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "operations/record_layout.h"
-#include "platform/cipher_file.h"
+#include "container/open_data.h"
 
 // Every container of the fuzz targets and their seeds is under this password.
 inline constexpr std::string_view FUZZ_PASSWORD = "fuzz 口令";
 
-// What the records of an encrypted file read back as.
-struct RecordsRead {
-    std::optional<std::int32_t> magic;
-    std::optional<std::string> passwordDigest;
-    std::optional<std::string> dataDigest;
-    std::optional<Bytes> data;
-};
+// How far decryption's reading of a container gets. Each step must fail or
+// succeed without harm, whatever the file holds.
+enum class ReadAsDecryption { NotOpened, FirstSegmentFails, NoData, DataFails, Sound };
 
-// Reads the records in the order decryption does, and reads on past a failed
-// one, which a reader must take without harm.
-inline RecordsRead readRecords(CipherFile& file) {
-    RecordsRead read;
-    read.magic = file.readInt32();
-    read.passwordDigest = file.readText(DIGEST_LENGTH);
-    read.dataDigest = file.readText(DIGEST_LENGTH);
-    read.data = file.readBlock();
-    return read;
+inline ReadAsDecryption readAsDecryption(const std::string& path) {
+    ContainerReader reader;
+    const OpenFailure failure = reader.open(path, FUZZ_PASSWORD);
+    if (failure != OpenFailure::None) return ReadAsDecryption::NotOpened;
+    RecordsHead head;
+    if (readRecordsHead(reader, head) != SegmentRead::Authentic) {
+        return ReadAsDecryption::FirstSegmentFails;
+    }
+    if (!head.dataDigest || !head.dataFills(reader.layout()->streamSize())) {
+        return ReadAsDecryption::NoData;
+    }
+    const OpenedData opened = openData(reader, head, nullptr, [](std::uint64_t) {});
+    if (opened.written) __builtin_trap();  // there was nothing to write to
+    return opened.check == DataCheck::Sound ? ReadAsDecryption::Sound : ReadAsDecryption::DataFails;
 }

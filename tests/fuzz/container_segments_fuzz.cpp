@@ -12,23 +12,22 @@
 #include "fuzz/container_records.h"
 #include "fuzz/fixed_randomness.h"
 #include "fuzz/scratch_file.h"
+#include "plain_stream.h"
+#include "temp_folder.h"
 
 namespace {
 
 constexpr std::size_t HEADER_SIZE = 88;
 
-Bytes header;
+std::string header;
 
 // The header of an empty container, the same one make_seeds writes.
-Bytes writeHeader() {
+std::string writeHeader() {
     const ScratchFile empty("segments-header");
-    CipherFile::Opened opened =
-        CipherFile::open(empty.path(), FileMode::Rewrite, FUZZ_PASSWORD, KdfCost::cheapest());
-    if (!opened.file || !opened.file->close()) std::abort();
-    std::optional<Bytes> bytes = readWholeFile(empty.path());
-    if (!bytes || bytes->size() < HEADER_SIZE) std::abort();
-    bytes->resize(HEADER_SIZE);
-    return *bytes;
+    if (!writePlainStream(empty.path(), FUZZ_PASSWORD, {})) std::abort();
+    const std::string bytes = readFile(empty.path());
+    if (bytes.size() < HEADER_SIZE) std::abort();
+    return bytes.substr(0, HEADER_SIZE);
 }
 
 }  // namespace
@@ -41,10 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ScratchFile file("container-segments");
-    file.write(header, {data, size});
-    CipherFile::Opened opened = CipherFile::open(file.path(), FileMode::Read, FUZZ_PASSWORD);
-    if (!opened.file) __builtin_trap();  // the header is the writer's own
-    (void)readRecords(*opened.file);
-    if (!opened.file->close()) __builtin_trap();
+    file.write(bytesOf(header), {data, size});
+    // The header is the writer's own.
+    if (readAsDecryption(file.path()) == ReadAsDecryption::NotOpened) __builtin_trap();
     return 0;
 }

@@ -1,11 +1,12 @@
 // Writes the fuzz targets' seed corpora into the folder given, one subfolder
-// per target, with the tests' own writers: containers from CipherFile under
+// per target, with the tests' own writers: containers sealed by writePlainStream under
 // the fuzz password at the cheapest cost, hex texts from TextCipher. The
 // containers share the segments harness's salt and nonce prefix (see
 // fixed_randomness.h), so their payloads authenticate behind its header.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,18 +16,14 @@
 #include "fuzz/container_records.h"
 #include "fuzz/fixed_randomness.h"
 #include "password_memory/text_cipher.h"
-#include "platform/data_digest.h"
-#include "platform/files.h"
+#include "plain_stream.h"
+#include "temp_folder.h"
 
 namespace {
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::size_t HEADER_SIZE = 88;
-constexpr std::size_t RECORDS_BEFORE_BLOCK = 4 + 2 * DIGEST_LENGTH + 8;
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
+constexpr std::size_t RECORDS_BEFORE_BLOCK = RECORDS_HEAD_SIZE;
 
 Bytes pattern(std::size_t size) {
     Bytes bytes(size);
@@ -34,59 +31,31 @@ Bytes pattern(std::size_t size) {
     return bytes;
 }
 
-// A plain stream, as the records' write calls lay it out.
-class Stream {
-  public:
-    Stream& int32(std::int32_t value) { return number(static_cast<std::uint32_t>(value), 4); }
-    Stream& text(std::string_view text) {
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
-        return *this;
-    }
-    Stream& length(std::uint64_t value) { return number(value, 8); }
-    Stream& raw(std::span<const unsigned char> bytes) {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    Stream& block(std::span<const unsigned char> bytes) { return length(bytes.size()).raw(bytes); }
-    const Bytes& bytes() const { return bytes_; }
-
-  private:
-    Stream& number(std::uint64_t value, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            bytes_.push_back(static_cast<unsigned char>(value >> (8 * i)));
-        return *this;
-    }
-    Bytes bytes_;
-};
-
 // The four records of an encrypted file of these data bytes.
-Stream encryptedFile(const Bytes& data) {
-    return Stream()
-        .int32(FILE_MAGIC)
-        .text(dataDigest(bytesOf(FUZZ_PASSWORD)))
-        .text(dataDigest(data))
-        .block(data);
+PlainStream encryptedFile(const Bytes& data) {
+    return encryptedFileStream(FUZZ_PASSWORD, data);
 }
 
 struct Seed {
     const char* name;
-    Stream stream;
+    PlainStream stream;
 };
 
 std::vector<Seed> containerSeeds() {
     const std::string passwordDigest = dataDigest(bytesOf(FUZZ_PASSWORD));
-    const Bytes data = bytesOf("Morvane fuzz seed\n");
+    const std::string_view seed = "Morvane fuzz seed\n";
+    const Bytes data(seed.begin(), seed.end());
     return {
-        {"empty-stream", Stream()},
+        {"empty-stream", PlainStream()},
         {"empty-data", encryptedFile({})},
         {"short-data", encryptedFile(data)},
         {"data-of-1000-bytes", encryptedFile(pattern(1000))},
         {"stream-of-one-whole-segment", encryptedFile(pattern(MiB - RECORDS_BEFORE_BLOCK))},
         {"stream-into-a-second-segment", encryptedFile(pattern(MiB - RECORDS_BEFORE_BLOCK + 100))},
         {"other-magic",
-         Stream().int32(12345).text(passwordDigest).text(dataDigest(data)).block(data)},
-        {"cut-after-the-password-digest", Stream().int32(FILE_MAGIC).text(passwordDigest)},
-        {"block-longer-than-the-stream", Stream()
+         PlainStream().int32(12345).text(passwordDigest).text(dataDigest(data)).block(data)},
+        {"cut-after-the-password-digest", PlainStream().int32(FILE_MAGIC).text(passwordDigest)},
+        {"block-longer-than-the-stream", PlainStream()
                                              .int32(FILE_MAGIC)
                                              .text(passwordDigest)
                                              .text(dataDigest(data))
@@ -127,18 +96,18 @@ void fail(const std::string& what) {
 }
 
 void write(const std::filesystem::path& path, std::span<const unsigned char> bytes) {
-    if (!writeWholeFile(path.string(), bytes)) fail("cannot write " + path.string());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) fail("cannot write " + path.string());
 }
 
 Bytes sealed(const std::filesystem::path& path, const Bytes& stream) {
-    CipherFile::Opened opened =
-        CipherFile::open(path.string(), FileMode::Rewrite, FUZZ_PASSWORD, KdfCost::cheapest());
-    if (!opened.file) fail("cannot create " + path.string());
-    opened.file->writeText({reinterpret_cast<const char*>(stream.data()), stream.size()});
-    if (!opened.file->close()) fail("cannot write " + path.string());
-    std::optional<Bytes> container = readWholeFile(path.string());
-    if (!container) fail("cannot read " + path.string());
-    return *container;
+    if (!writePlainStream(path.string(), FUZZ_PASSWORD, stream)) {
+        fail("cannot write " + path.string());
+    }
+    const std::string container = readFile(path.string());
+    return Bytes(container.begin(), container.end());
 }
 
 }  // namespace

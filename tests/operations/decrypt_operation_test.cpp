@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "operation_runs.h"
-#include "operations/record_layout.h"
 #include "operations/text_bytes.h"
-#include "platform/data_digest.h"
+#include "plain_stream.h"
 #include "temp_folder.h"
 
 namespace {
@@ -19,14 +18,13 @@ protected:
     // Writes the records as given, so that each check can be made to fail.
     void writeContainer(std::int32_t magic, const std::string& passwordDigest,
                         const std::string& dataDigestText, const std::string& data) {
-        CipherFile::Opened opened =
-            CipherFile::open(encrypted, FileMode::Rewrite, "secret", KdfCost::cheapest());
-        ASSERT_TRUE(opened.file);
-        opened.file->writeInt32(magic);
-        opened.file->writeText(passwordDigest);
-        opened.file->writeText(dataDigestText);
-        opened.file->writeBlock(textBytes(data));
-        ASSERT_TRUE(opened.file->close());
+        const Bytes stream = PlainStream()
+                                 .int32(magic)
+                                 .text(passwordDigest)
+                                 .text(dataDigestText)
+                                 .block(textBytes(data))
+                                 .bytes();
+        ASSERT_TRUE(writePlainStream(encrypted, "secret", stream));
     }
     void encryptSample(const std::string& content) {
         const std::string input = folder.file("a.txt");

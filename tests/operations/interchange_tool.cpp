@@ -1,6 +1,9 @@
 // Encrypts or decrypts one file through the real operations, so that a shell
-// test can hand files between the Linux and the Windows build.
-//   interchange_tool encrypt|decrypt INPUT OUTPUT PASSWORD
+// test can hand files between the Linux and the Windows build, and a test can
+// run an operation in a fresh process of its own.
+//   interchange_tool encrypt|decrypt INPUT OUTPUT PASSWORD [GROWTH]
+// GROWTH (POSIX): the bytes by which the address space may grow beyond what
+// the process maps when it starts.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,10 +11,21 @@
 #include "operation_runs.h"
 #include "platform/main_arguments.h"
 
+#ifndef _WIN32
+#include "in_child_posix.h"
+#endif
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = mainArguments(argc, argv);
+    std::vector<std::string> args = mainArguments(argc, argv);
+#ifndef _WIN32
+    if (args.size() == 5) {
+        if (!limitAddressSpaceGrowth(std::stoull(args[4]))) return 2;
+        args.pop_back();
+    }
+#endif
     if (args.size() != 4) {
-        std::fputs("usage: interchange_tool encrypt|decrypt INPUT OUTPUT PASSWORD\n", stderr);
+        std::fputs("usage: interchange_tool encrypt|decrypt INPUT OUTPUT PASSWORD [GROWTH]\n",
+                   stderr);
         return 2;
     }
     const bool encrypt = args[0] == "encrypt";

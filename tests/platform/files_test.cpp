@@ -26,20 +26,6 @@ std::string pattern(std::size_t size) {
     return text;
 }
 
-TEST(Files, ReadsWholeFilesOrNothing) {
-    TempFolder folder;
-    // Larger than several of the pieces it is read in, and not a multiple of them.
-    const std::string content = pattern((std::size_t{13} << 20) + 12345);
-    writeFile(folder.file("big"), content);
-    writeFile(folder.file("empty"), "");
-    const std::optional<Bytes> big = readWholeFile(folder.file("big"));
-    ASSERT_TRUE(big);
-    EXPECT_EQ(std::string(big->begin(), big->end()), content);
-    EXPECT_EQ(readWholeFile(folder.file("empty")), Bytes{});
-    EXPECT_FALSE(readWholeFile(folder.file("missing")));
-    EXPECT_FALSE(readWholeFile(folder.file("")));
-}
-
 TEST(Files, ReadsAtAnyOffsetOnlyWithinTheFile) {
     TempFolder folder;
     const std::string content = pattern(100'000);
@@ -73,12 +59,34 @@ TEST(Files, ReplacingFileTouchesTheTargetOnlyAtCommit) {
     {
         std::optional<ReplacingFile> file = ReplacingFile::create(target);
         ASSERT_TRUE(file);
-        ASSERT_TRUE(file->write(bytes("new content")));
+        // Written out of order, as the container's first segment is.
+        ASSERT_TRUE(file->writeAt(4, bytes("content")));
+        ASSERT_TRUE(file->writeAt(0, bytes("new ")));
         EXPECT_EQ(readFile(target), "old");
-        ASSERT_TRUE(file->commit());
+        ASSERT_TRUE(file->commit(target, ExistingTarget::Replace));
     }
     EXPECT_EQ(readFile(target), "new content");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密 target.bin"});
+}
+
+// Without leave to replace, a target that exists by the time of the commit
+// stays, however late it appeared, and the new file is gone.
+TEST(Files, ACommitThatMayNotReplaceLeavesAnExistingTarget) {
+    TempFolder folder;
+    const std::string target = folder.file("target");
+    std::optional<ReplacingFile> file = ReplacingFile::create(target);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("new")));
+    writeFile(target, "appeared meanwhile");
+    EXPECT_FALSE(file->commit(target, ExistingTarget::Keep));
+    EXPECT_EQ(readFile(target), "appeared meanwhile");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
+
+    file = ReplacingFile::create(target);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("new")));
+    ASSERT_TRUE(file->commit(folder.file("new target"), ExistingTarget::Keep));
+    EXPECT_EQ(readFile(folder.file("new target")), "new");
 }
 
 TEST(Files, UncommittedOrFailedWritesLeaveNoTrace) {
@@ -88,14 +96,17 @@ TEST(Files, UncommittedOrFailedWritesLeaveNoTrace) {
     {
         std::optional<ReplacingFile> file = ReplacingFile::create(target);
         ASSERT_TRUE(file);
-        ASSERT_TRUE(file->write(bytes("abandoned")));
+        ASSERT_TRUE(file->writeAt(0, bytes("abandoned")));
     }
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
 
     std::filesystem::create_directory(fsPath(folder.file("a folder")));
-    EXPECT_FALSE(writeWholeFile(folder.file("a folder"), bytes("x")));
-    EXPECT_FALSE(writeWholeFile(folder.file("no such folder/x"), bytes("x")));
+    std::optional<ReplacingFile> file = ReplacingFile::create(folder.file("a folder"));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("x")));
+    EXPECT_FALSE(file->commit(folder.file("a folder"), ExistingTarget::Replace));
+    EXPECT_FALSE(ReplacingFile::create(folder.file("no such folder/x")));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "target"}));
 }
 

@@ -1,30 +1,38 @@
-#include "platform/parallel_for.h"
+#include "platform/parallel_workers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
-#include "platform/parallel_workers.h"
+#include "platform/parallel_thread_count.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {
 
-TEST(ParallelFor, CallsEveryIndexExactlyOnce) {
+// A pool of one thread per CPU there is to use, as the operations size theirs.
+void runOnPool(std::size_t count, const std::function<void(std::size_t)>& task) {
+    ParallelWorkers workers(std::min(count, parallelThreadCount()));
+    workers.run(count, task);
+}
+
+TEST(ParallelWorkers, CallsEveryIndexExactlyOnce) {
     for (const std::size_t count : {0u, 1u, 2u, 17u, 100000u}) {
         std::vector<std::atomic<int>> calls(count);
-        parallelFor(count, [&](std::size_t i) { ++calls[i]; });
+        runOnPool(count, [&](std::size_t i) { ++calls[i]; });
         for (std::size_t i = 0; i < count; ++i) {
             ASSERT_EQ(calls[i], 1) << "index " << i << " of " << count;
         }
     }
 }
 
-// The threads that ran a parallelFor of `count` tasks, each a few
+// The threads that ran a pool's call of `count` tasks, each a few
 // milliseconds long.
 std::set<std::thread::id> threadsThatWorked(std::size_t count) {
     const std::thread::id caller = std::this_thread::get_id();
@@ -32,7 +40,7 @@ std::set<std::thread::id> threadsThatWorked(std::size_t count) {
     std::set<std::thread::id> workers;
     std::atomic<bool> callerWorked = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    parallelFor(count, [&](std::size_t) {
+    runOnPool(count, [&](std::size_t) {
         // Helpers wait for the caller's first task, so that how fast threads
         // start cannot decide whether the caller gets a share; a caller that
         // never works only makes them wait out the deadline.
@@ -56,7 +64,7 @@ struct ChosenThreadCount {
     ~ChosenThreadCount() { setParallelThreadCount(0); }
 };
 
-TEST(ParallelFor, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
+TEST(ParallelWorkers, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
     const std::size_t cores = parallelThreadCount();
     const std::set<std::thread::id> workers = threadsThatWorked(4 * cores);
     EXPECT_TRUE(workers.count(std::this_thread::get_id()));
@@ -66,7 +74,7 @@ TEST(ParallelFor, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
     }
 }
 
-TEST(ParallelFor, KeepsToTheChosenThreadCount) {
+TEST(ParallelWorkers, KeepsToTheChosenThreadCount) {
     {
         const ChosenThreadCount one(1);
         EXPECT_EQ(parallelThreadCount(), 1u);

@@ -1,9 +1,11 @@
-#include "platform/data_digest.h"
+#include "container/data_digest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/parallel_workers.h"
 
 namespace {
 
@@ -40,6 +42,27 @@ TEST(DataDigest, MatchesTheDocumentedVectors) {
     };
     for (const Vector& vector : vectors) {
         EXPECT_EQ(dataDigest(vector.bytes), vector.digest) << vector.name;
+    }
+}
+
+// Streamed pieces may start and end anywhere, inside a chunk or on its edge,
+// and still give the digest of the whole.
+TEST(DataDigest, PiecesGiveTheDigestOfTheWhole) {
+    const std::vector<unsigned char> bytes = pattern(5 * MiB / 2);
+    const std::string whole = dataDigest(bytes);
+    const std::vector<std::size_t> cuts[] = {
+        {}, {1}, {MiB - 76}, {MiB}, {76, MiB - 76}, {MiB - 76, MiB, 3}, {0, 2 * MiB, 0},
+    };
+    ParallelWorkers workers(4);
+    for (const std::vector<std::size_t>& sizes : cuts) {
+        DataDigest digest(bytes.size());
+        std::size_t at = 0;
+        for (const std::size_t size : sizes) {
+            digest.update(std::span(bytes).subspan(at, size), workers);
+            at += size;
+        }
+        digest.update(std::span(bytes).subspan(at), workers);
+        EXPECT_EQ(digest.finish(), whole) << "first piece " << (sizes.empty() ? 0 : sizes[0]);
     }
 }
 

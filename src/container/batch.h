@@ -1,0 +1,27 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/parallel_thread_count.h"
+
+// Segments are read, sealed or opened, and digested a batch at a time, side
+// by side, while the batch before is written. The batch bounds the memory
+// of a whole operation: a few batches of buffers, whatever the file's size.
+inline constexpr std::size_t BATCH_SEGMENTS = 16;
+
+// The segments of the largest batch of a stream of this many: a small file
+// takes small buffers.
+inline std::size_t batchSegments(std::uint64_t segments) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(BATCH_SEGMENTS, segments));
+}
+
+// One thread per segment of a batch, at most one per CPU there is to use.
+inline std::size_t batchThreads(std::size_t batch) {
+    return std::min(batch, parallelThreadCount());
+}
+
+// Told how many bytes of the data are done, after every batch.
+using DataProgress = std::function<void(std::uint64_t done)>;

@@ -1,0 +1,96 @@
+#include "container/data_digest.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/parallel_workers.h"
+
+namespace {
+
+constexpr std::size_t LEAF_SIZE = 32;
+constexpr std::size_t ROOT_SIZE = 16;
+
+using Personal = std::array<unsigned char, crypto_generichash_blake2b_PERSONALBYTES>;
+
+// Distinct personalisation keeps a leaf from ever being taken for a root.
+constexpr Personal personal(const char (&name)[13]) {
+    Personal result{};
+    for (std::size_t i = 0; i < 12; ++i) result[i] = static_cast<unsigned char>(name[i]);
+    return result;
+}
+
+constexpr Personal LEAF_PERSONAL = personal("morvane-leaf");
+constexpr Personal ROOT_PERSONAL = personal("morvane-root");
+constexpr std::array<unsigned char, crypto_generichash_blake2b_SALTBYTES> NO_SALT{};
+
+void startLeaf(crypto_generichash_blake2b_state& leaf) {
+    crypto_generichash_blake2b_init_salt_personal(&leaf, nullptr, 0, LEAF_SIZE, NO_SALT.data(),
+                                                  LEAF_PERSONAL.data());
+}
+
+}  // namespace
+
+DataDigest::DataDigest(std::uint64_t total) {
+    crypto_generichash_blake2b_init_salt_personal(&root_, nullptr, 0, ROOT_SIZE, NO_SALT.data(),
+                                                  ROOT_PERSONAL.data());
+    unsigned char length[8];
+    for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>(total >> (8 * i));
+    crypto_generichash_blake2b_update(&root_, length, sizeof length);
+}
+
+void DataDigest::addLeaf(const unsigned char* leaf) {
+    crypto_generichash_blake2b_update(&root_, leaf, LEAF_SIZE);
+}
+
+void DataDigest::finishPartial() {
+    std::array<unsigned char, LEAF_SIZE> leaf{};
+    crypto_generichash_blake2b_final(&partial_, leaf.data(), LEAF_SIZE);
+    addLeaf(leaf.data());
+    partialSize_ = 0;
+}
+
+void DataDigest::update(std::span<const unsigned char> piece, ParallelWorkers& workers) {
+    if (partialSize_ > 0) {
+        const std::size_t take = std::min(DATA_DIGEST_CHUNK - partialSize_, piece.size());
+        crypto_generichash_blake2b_update(&partial_, piece.data(), take);
+        partialSize_ += take;
+        piece = piece.subspan(take);
+        if (partialSize_ < DATA_DIGEST_CHUNK) return;
+        finishPartial();
+    }
+    // The whole chunks and the start of the next are hashed side by side;
+    // the leaves then go into the root in order.
+    const std::size_t whole = piece.size() / DATA_DIGEST_CHUNK;
+    const std::size_t rest = piece.size() % DATA_DIGEST_CHUNK;
+    std::vector<unsigned char> leaves(whole * LEAF_SIZE);
+    workers.run(whole + (rest > 0 ? 1 : 0), [&](std::size_t i) {
+        const unsigned char* chunk = piece.data() + i * DATA_DIGEST_CHUNK;
+        if (i == whole) {
+            startLeaf(partial_);
+            crypto_generichash_blake2b_update(&partial_, chunk, rest);
+            return;
+        }
+        crypto_generichash_blake2b_salt_personal(&leaves[i * LEAF_SIZE], LEAF_SIZE, chunk,
+                                                 DATA_DIGEST_CHUNK, nullptr, 0, NO_SALT.data(),
+                                                 LEAF_PERSONAL.data());
+    });
+    for (std::size_t i = 0; i < whole; ++i) addLeaf(&leaves[i * LEAF_SIZE]);
+    partialSize_ = rest;
+}
+
+std::string DataDigest::finish() {
+    if (partialSize_ > 0) finishPartial();
+    unsigned char digest[ROOT_SIZE];
+    crypto_generichash_blake2b_final(&root_, digest, ROOT_SIZE);
+    char hex[2 * ROOT_SIZE + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, ROOT_SIZE);
+    return std::string(hex, 2 * ROOT_SIZE);
+}
+
+std::string dataDigest(std::span<const unsigned char> bytes) {
+    ParallelWorkers alone(1);
+    DataDigest digest(bytes.size());
+    digest.update(bytes, alone);
+    return digest.finish();
+}

@@ -1,0 +1,100 @@
+#include "container/open_data.h"
+
+#include <atomic>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "container/data_digest.h"
+#include "container/write_behind.h"
+#include "platform/files.h"
+#include "platform/parallel_workers.h"
+
+SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
+    if (!reader.layout()) return SegmentRead::Unauthentic;
+    try {
+        std::vector<unsigned char> sealed(SEALED_SEGMENT_SIZE);
+        std::vector<unsigned char> plain(reader.layout()->plainSize(0));
+        const SegmentRead read = reader.readSegment(0, sealed.data(), plain.data());
+        if (read == SegmentRead::Authentic) head = parseRecordsHead(plain);
+        return read;
+    } catch (const std::bad_alloc&) {
+        // Without memory a sound file cannot be read: that says nothing of
+        // whether it was altered.
+        return SegmentRead::Unreadable;
+    }
+}
+
+namespace {
+
+OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
+                         ReplacingFile* sink, const DataProgress& progress) {
+    const SegmentLayout& layout = *reader.layout();
+    const std::uint64_t dataSize = *head.dataLength;
+
+    const std::size_t batch = batchSegments(layout.segments());
+    std::vector<unsigned char> sealed(batch * SEALED_SEGMENT_SIZE);
+    std::vector<unsigned char> plain[2] = {std::vector<unsigned char>(batch * SEGMENT_SIZE),
+                                           std::vector<unsigned char>(batch * SEGMENT_SIZE)};
+    ParallelWorkers workers(batchThreads(batch));
+    DataDigest digest(dataSize);
+    std::optional<WriteBehind> output;
+    if (sink) output.emplace(*sink);
+    bool writing = sink != nullptr;
+
+    std::uint64_t done = 0;
+    int turn = 0;
+    for (std::uint64_t index = 0; index < layout.segments(); index += batch) {
+        const std::size_t count = batchSegments(layout.segments() - index);
+        std::vector<unsigned char>& out = plain[turn];
+        std::atomic<bool> unreadable = false;
+        std::atomic<bool> unauthentic = false;
+        workers.run(count, [&](std::size_t i) {
+            switch (reader.readSegment(index + i, &sealed[i * SEALED_SEGMENT_SIZE],
+                                       &out[i * SEGMENT_SIZE])) {
+                case SegmentRead::Authentic:
+                    break;
+                case SegmentRead::Unauthentic:
+                    unauthentic = true;
+                    break;
+                case SegmentRead::Unreadable:
+                    unreadable = true;
+                    break;
+            }
+        });
+        // A file that cannot be read says nothing of whether it was altered.
+        if (unreadable) return {DataCheck::Unreadable, false};
+        if (unauthentic) return {DataCheck::Tampered, false};
+
+        std::span<const unsigned char> data =
+            std::span(out).first((count - 1) * SEGMENT_SIZE + layout.plainSize(index + count - 1));
+        if (index == 0) {
+            // Read again, the head must be the one that was checked: the
+            // file may have been replaced since.
+            const RecordsHead again = parseRecordsHead(data);
+            if (again.dataDigest != head.dataDigest || again.dataLength != head.dataLength) {
+                return {DataCheck::Tampered, false};
+            }
+            data = data.subspan(RECORDS_HEAD_SIZE);
+        }
+        digest.update(data, workers);
+        if (writing) writing = output->write(done, data);
+        turn = 1 - turn;
+        done += data.size();
+        progress(done);
+    }
+    const bool sound = digest.finish() == *head.dataDigest;
+    const bool written = writing && output->finish();
+    return {sound ? DataCheck::Sound : DataCheck::Tampered, written};
+}
+
+}  // namespace
+
+OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ReplacingFile* sink,
+                    const DataProgress& progress) {
+    try {
+        return openInBuffers(reader, head, sink, progress);
+    } catch (const std::bad_alloc&) {
+        return {DataCheck::Unreadable, false};
+    }
+}

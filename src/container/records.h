@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The records of an encrypted file's plain stream, in this order: FILE_MAGIC
+// (int32), the password's dataDigest, the data's dataDigest, and the data
+// block (its length as u64, then its bytes). Nothing follows the data.
+inline constexpr std::int32_t FILE_MAGIC = 20071217;
+inline constexpr std::size_t DIGEST_LENGTH = 32;
+// The stream's bytes before the data's first.
+inline constexpr std::size_t RECORDS_HEAD_SIZE = 4 + 2 * DIGEST_LENGTH + 8;
+
+using RecordsHeadBytes = std::array<unsigned char, RECORDS_HEAD_SIZE>;
+
+RecordsHeadBytes recordsHead(std::string_view passwordDigest, std::string_view dataDigest,
+                             std::uint64_t dataLength);
+
+// The records before the data, each when the stream is long enough to hold it.
+struct RecordsHead {
+    std::optional<std::int32_t> magic;
+    std::optional<std::string> passwordDigest;
+    std::optional<std::string> dataDigest;
+    std::optional<std::uint64_t> dataLength;
+
+    // The data is the last record, so its length is exactly the rest of a
+    // stream of this size; anything else was altered.
+    [[nodiscard]] bool dataFills(std::uint64_t streamSize) const {
+        return dataLength && streamSize >= RECORDS_HEAD_SIZE &&
+               *dataLength == streamSize - RECORDS_HEAD_SIZE;
+    }
+};
+
+// `stream` is the stream's start: its first segment, or all of a shorter stream.
+RecordsHead parseRecordsHead(std::span<const unsigned char> stream);

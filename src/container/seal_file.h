@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "container/batch.h"
+
+class ContainerWriter;
+class InputFile;
+
+enum class SealOutcome { Sealed, InputFailed, OutputFailed };
+
+// Writes an encrypted file's records as the container's segments: FILE_MAGIC,
+// the password digest, the data's digest and the data, all the input's bytes.
+// The input is read once, from start to end: the first segment, which holds
+// the data's digest, is sealed last, once the digest is known. InputFailed
+// when the input cannot be read to its end or changes size meanwhile.
+[[nodiscard]] SealOutcome sealFile(const InputFile& input, ContainerWriter& writer,
+                                   std::string_view passwordDigest, const DataProgress& progress);

@@ -1,0 +1,157 @@
+// The records of an encrypted file through the container: written by sealFile
+// from an input file, read back by readRecordsHead and openData.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "container/open_data.h"
+#include "container/seal_file.h"
+#include "plain_stream.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t HEADER = 88;
+constexpr std::size_t TAG = 16;
+constexpr std::size_t RECORDS = 4 + 32 + 32 + 8;
+const std::string PASSWORD = "口令 pass";
+
+Bytes pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return bytes;
+}
+
+class RecordsTest : public testing::Test {
+  protected:
+    TempFolder folder;
+    const std::string input = folder.file("input.bin");
+    const std::string path = folder.file("c.enc");
+
+    SealOutcome seal(
+        const Bytes& data, const DataProgress& progress = [](std::uint64_t) {}) {
+        writeFile(input, std::string(data.begin(), data.end()));
+        const std::optional<InputFile> file = InputFile::open(input);
+        std::optional<ReplacingFile> output = ReplacingFile::create(path);
+        EXPECT_TRUE(file && output);
+        if (!file || !output) return SealOutcome::OutputFailed;
+        ContainerWriter writer(*output);
+        EXPECT_TRUE(writer.start(PASSWORD, KdfCost::cheapest()));
+        const SealOutcome outcome =
+            sealFile(*file, writer, dataDigest(bytesOf(PASSWORD)), progress);
+        if (outcome == SealOutcome::Sealed)
+            EXPECT_TRUE(output->commit(path, ExistingTarget::Replace));
+        return outcome;
+    }
+
+    // Reads the records as decryption does and writes the data to `copy`.
+    std::pair<DataCheck, RecordsHead> open(const std::string& copy) {
+        ContainerReader reader;
+        EXPECT_EQ(reader.open(path, PASSWORD), OpenFailure::None);
+        RecordsHead head;
+        EXPECT_EQ(readRecordsHead(reader, head), SegmentRead::Authentic);
+        if (!head.dataFills(reader.layout()->streamSize())) return {DataCheck::Tampered, head};
+        std::optional<ReplacingFile> sink = ReplacingFile::create(copy);
+        const OpenedData opened = openData(reader, head, &*sink, [](std::uint64_t) {});
+        if (opened.check == DataCheck::Sound) {
+            EXPECT_TRUE(opened.written && sink->commit(copy, ExistingTarget::Keep));
+        }
+        return {opened.check, head};
+    }
+};
+
+TEST_F(RecordsTest, EncryptedFilesRoundTripWhateverTheDataSize) {
+    const struct {
+        const char* name;
+        std::size_t data;
+        std::size_t segments;
+    } cases[] = {
+        {"no data", 0, 1},
+        {"one byte", 1, 1},
+        {"a stream of exactly one segment", MiB - RECORDS, 1},
+        {"one byte into a second segment", MiB - RECORDS + 1, 2},
+        {"a stream of exactly two segments", 2 * MiB - RECORDS, 2},
+        {"a stream of exactly a batch and one", 17 * MiB - RECORDS, 17},
+        {"more than two batches", 40 * MiB + 3, 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes data = pattern(c.data);
+        ASSERT_EQ(seal(data), SealOutcome::Sealed);
+        EXPECT_EQ(std::filesystem::file_size(fsPath(path)),
+                  HEADER + RECORDS + c.data + c.segments * TAG);
+        // Byte for byte the records that docs/FORMAT.md lays out.
+        const PlainStreamRead stream = readPlainStream(path, PASSWORD);
+        EXPECT_TRUE(stream.complete);
+        EXPECT_TRUE(stream.stream == encryptedFileStream(PASSWORD, data).bytes());
+
+        const std::string copy = folder.file("copy " + std::to_string(c.data));
+        const auto [check, head] = open(copy);
+        EXPECT_EQ(check, DataCheck::Sound);
+        EXPECT_EQ(head.magic, FILE_MAGIC);
+        EXPECT_EQ(head.passwordDigest, dataDigest(bytesOf(PASSWORD)));
+        EXPECT_EQ(head.dataLength, c.data);
+        EXPECT_TRUE(readFile(copy) == std::string(data.begin(), data.end()));
+    }
+}
+
+// The data is the last record, so its length must be the rest of the stream:
+// FILE_MAGIC, two digests, a length the writer chose, and six bytes.
+TEST_F(RecordsTest, ALengthThatIsNotTheRestOfTheStreamIsRefused) {
+    const struct {
+        std::uint64_t length;
+        bool fills;
+    } cases[] = {
+        {6, true},
+        {5, false},
+        {7, false},
+        {std::uint64_t{1} << 62, false},
+        {~std::uint64_t{0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const Bytes stream = PlainStream()
+                                 .int32(FILE_MAGIC)
+                                 .text(std::string(64, 'd'))
+                                 .length(c.length)
+                                 .text("abcdef")
+                                 .bytes();
+        ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
+        EXPECT_EQ(parseRecordsHead(stream).dataFills(stream.size()), c.fills);
+    }
+    // A stream too short for the head has none of what it lacks.
+    const RecordsHead cut = parseRecordsHead(PlainStream().int32(FILE_MAGIC).text("abc").bytes());
+    EXPECT_EQ(cut.magic, FILE_MAGIC);
+    EXPECT_FALSE(cut.passwordDigest);
+    EXPECT_FALSE(cut.dataFills(7));
+}
+
+TEST_F(RecordsTest, DataThatIsNotWhatItsDigestSaysIsTampered) {
+    const Bytes data = pattern(3 * MiB);
+    const Bytes stream = PlainStream()
+                             .int32(FILE_MAGIC)
+                             .text(dataDigest(bytesOf(PASSWORD)))
+                             .text(dataDigest(pattern(3 * MiB - 1)))
+                             .block(data)
+                             .bytes();
+    ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
+    EXPECT_EQ(open(folder.file("copy")).first, DataCheck::Tampered);
+    EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("copy"))));
+}
+
+// The progress report after each batch is where the test changes the input
+// under the reader's feet.
+TEST_F(RecordsTest, AnInputThatChangesSizeWhileItIsReadFails) {
+    const Bytes data = pattern(40 * MiB);
+    for (const bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "grows" : "shrinks");
+        const SealOutcome outcome = seal(data, [&](std::uint64_t done) {
+            if (done < 20 * MiB) return;
+            std::filesystem::resize_file(fsPath(input), grows ? data.size() + 1 : 30 * MiB);
+        });
+        EXPECT_EQ(outcome, SealOutcome::InputFailed);
+    }
+}
+
+}  // namespace

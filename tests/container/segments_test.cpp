@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "container/container_reader.h"
+#include "plain_stream.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t HEADER = 88;
+constexpr std::size_t TAG = 16;
+constexpr std::size_t SEALED = MiB + TAG;
+const std::string PASSWORD = "口令 pass";
+
+Bytes pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return bytes;
+}
+
+Bytes toBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+enum class Outcome { Intact, FirstSegmentFails, LaterSegmentFails };
+
+std::ostream& operator<<(std::ostream& out, Outcome outcome) {
+    const char* names[] = {"Intact", "FirstSegmentFails", "LaterSegmentFails"};
+    return out << names[static_cast<int>(outcome)];
+}
+
+class SegmentsTest : public testing::Test {
+  protected:
+    TempFolder folder;
+    const std::string path = folder.file("c.enc");
+
+    Bytes contents() const { return toBytes(readFile(path)); }
+    void replace(const Bytes& bytes) const {
+        writeFile(path, std::string(bytes.begin(), bytes.end()));
+    }
+    OpenFailure openFailure(std::string_view password = PASSWORD) const {
+        ContainerReader reader;
+        return reader.open(path, password);
+    }
+    // How far the stream reads back; an intact stream must be `expected`.
+    Outcome readBack(const Bytes& expected) const {
+        const PlainStreamRead read = readPlainStream(path, PASSWORD);
+        EXPECT_EQ(read.failure, OpenFailure::None);
+        if (!read.complete) {
+            return read.authenticSegments == 0 ? Outcome::FirstSegmentFails
+                                               : Outcome::LaterSegmentFails;
+        }
+        EXPECT_TRUE(read.stream == expected)
+            << "stream of " << read.stream.size() << " bytes differs";
+        return Outcome::Intact;
+    }
+};
+
+TEST_F(SegmentsTest, StreamsRoundTripWhateverTheirSize) {
+    const struct {
+        const char* name;
+        std::size_t stream;
+        std::size_t segments;
+    } cases[] = {
+        {"empty stream, one empty segment", 0, 1},
+        {"one byte", 1, 1},
+        {"exactly one segment", MiB, 1},
+        {"one byte into a second segment", MiB + 1, 2},
+        {"exactly two segments", 2 * MiB, 2},
+        {"more than a batch of segments", 17 * MiB + 5, 18},
+        {"exactly two batches", 32 * MiB, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = pattern(c.stream);
+        ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
+        EXPECT_EQ(contents().size(), HEADER + c.stream + c.segments * TAG);
+        EXPECT_EQ(readBack(stream), Outcome::Intact);
+    }
+}
+
+TEST_F(SegmentsTest, AnotherPasswordFailsAtOpen) {
+    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
+    EXPECT_EQ(openFailure("口令 pas"), OpenFailure::WrongPassword);
+    EXPECT_EQ(openFailure(""), OpenFailure::WrongPassword);
+    EXPECT_EQ(openFailure(), OpenFailure::None);
+}
+
+TEST_F(SegmentsTest, MissingOrUnopenableFilesAreUnreadable) {
+    EXPECT_EQ(openFailure(), OpenFailure::Unreadable);
+    std::filesystem::create_directory(fsPath(path));
+    EXPECT_EQ(openFailure(), OpenFailure::Unreadable);
+}
+
+Bytes withLittleEndian(Bytes bytes, std::size_t at, std::size_t size, std::uint64_t value) {
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    return bytes;
+}
+
+// Each of these is refused from the header alone, before the key derivation
+// (a memlimit of a terabyte would otherwise fail as Unreadable, out of memory).
+TEST_F(SegmentsTest, WhatIsNoContainerOfOursIsRefusedBeforeTheKeyDerivation) {
+    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
+    const Bytes good = contents();
+    const std::string text(200, 't');
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"short file", Bytes(good.begin(), good.begin() + 10)},
+        {"one byte short of a header", Bytes(good.begin(), good.begin() + HEADER - 1)},
+        {"plain text", toBytes(text)},
+        {"wrong magic", withLittleEndian(good, 7, 1, 0x00)},
+        {"version 0", withLittleEndian(good, 8, 1, 0)},
+        {"version 2", withLittleEndian(good, 8, 1, 2)},
+        {"opslimit 0", withLittleEndian(good, 9, 4, 0)},
+        {"opslimit 9", withLittleEndian(good, 9, 4, 9)},
+        {"opslimit huge", withLittleEndian(good, 9, 4, 0xFFFFFFFF)},
+        {"memlimit 8191", withLittleEndian(good, 13, 8, 8191)},
+        {"memlimit 1 GiB + 1", withLittleEndian(good, 13, 8, (std::uint64_t{1} << 30) + 1)},
+        {"memlimit 2 GiB", withLittleEndian(good, 13, 8, std::uint64_t{1} << 31)},
+        {"memlimit 1 TiB", withLittleEndian(good, 13, 8, std::uint64_t{1} << 40)},
+        {"memlimit huge", withLittleEndian(good, 13, 8, ~std::uint64_t{0})},
+        {"segment size 64 KiB", withLittleEndian(good, 52, 4, 65536)},
+        {"segment size 1 MiB + 1", withLittleEndian(good, 52, 4, MiB + 1)},
+    };
+    for (const auto& c : cases) {
+        replace(c.bytes);
+        EXPECT_EQ(openFailure(), OpenFailure::NotContainer) << c.name;
+    }
+}
+
+TEST_F(SegmentsTest, AnyAlteredHeaderByteFailsTheOpen) {
+    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
+    const Bytes good = contents();
+    for (std::size_t at = 0; at < HEADER; ++at) {
+        Bytes bad = good;
+        bad[at] ^= 0x01;
+        replace(bad);
+        const OpenFailure failure = openFailure();
+        EXPECT_TRUE(failure == OpenFailure::WrongPassword || failure == OpenFailure::NotContainer)
+            << "byte " << at << ": " << static_cast<int>(failure);
+    }
+}
+
+using Mutation = std::function<void(Bytes&)>;
+
+Mutation flipAt(std::size_t at) {
+    return [at](Bytes& bytes) { bytes[at] ^= 0x80; };
+}
+Mutation flipLast() {
+    return [](Bytes& bytes) { bytes.back() ^= 0x01; };
+}
+Mutation truncateTo(std::size_t size) {
+    return [size](Bytes& bytes) { bytes.resize(size); };
+}
+Mutation dropTail(std::size_t count) {
+    return [count](Bytes& bytes) { bytes.resize(bytes.size() - count); };
+}
+Mutation appendByte() {
+    return [](Bytes& bytes) { bytes.push_back(0); };
+}
+Mutation appendCopyOf(std::size_t segment) {
+    return [segment](Bytes& bytes) {
+        const std::size_t at = HEADER + segment * SEALED;
+        const Bytes copy(bytes.begin() + at, bytes.begin() + std::min(at + SEALED, bytes.size()));
+        bytes.insert(bytes.end(), copy.begin(), copy.end());
+    };
+}
+Mutation swapSegments(std::size_t a, std::size_t b) {
+    return [a, b](Bytes& bytes) {
+        std::swap_ranges(bytes.begin() + HEADER + a * SEALED,
+                         bytes.begin() + HEADER + (a + 1) * SEALED,
+                         bytes.begin() + HEADER + b * SEALED);
+    };
+}
+
+// Two streams of four segments: in the ragged one the last segment holds
+// 100 bytes, the even one is exactly 4 MiB.
+TEST_F(SegmentsTest, TamperingFailsAuthenticationAndReturnsNothing) {
+    const Bytes ragged = pattern(3 * MiB + 100);
+    const Bytes even = pattern(4 * MiB);
+    const std::size_t raggedSize = HEADER + 3 * SEALED + 100 + TAG;
+    const struct {
+        const char* name;
+        const Bytes& stream;
+        Mutation mutate;
+        Outcome outcome;
+    } cases[] = {
+        {"untouched", ragged, [](Bytes&) {}, Outcome::Intact},
+        {"untouched, even", even, [](Bytes&) {}, Outcome::Intact},
+        {"byte in the first segment", ragged, flipAt(HEADER + 3), Outcome::FirstSegmentFails},
+        {"byte in the second segment", ragged, flipAt(HEADER + SEALED + 3),
+         Outcome::LaterSegmentFails},
+        {"byte in the last segment", ragged, flipAt(HEADER + 3 * SEALED + 3),
+         Outcome::LaterSegmentFails},
+        {"tag of the first segment", ragged, flipAt(HEADER + SEALED - 1),
+         Outcome::FirstSegmentFails},
+        {"tag of the third segment", ragged, flipAt(HEADER + 3 * SEALED - 5),
+         Outcome::LaterSegmentFails},
+        {"tag of the last segment", ragged, flipLast(), Outcome::LaterSegmentFails},
+        {"cut after the third segment", ragged, truncateTo(HEADER + 3 * SEALED),
+         Outcome::LaterSegmentFails},
+        {"cut after the first segment", ragged, truncateTo(HEADER + SEALED),
+         Outcome::FirstSegmentFails},
+        {"cut after the last segment of the even one", even, truncateTo(HEADER + 3 * SEALED),
+         Outcome::LaterSegmentFails},
+        {"cut inside the last segment", ragged, dropTail(50), Outcome::LaterSegmentFails},
+        {"cut inside the last tag", ragged, dropTail(TAG - 1), Outcome::LaterSegmentFails},
+        {"cut to less than a tag in the last segment", ragged, truncateTo(raggedSize - 100 - 10),
+         Outcome::FirstSegmentFails},
+        {"cut to a last segment of only a tag", ragged, truncateTo(HEADER + 3 * SEALED + TAG),
+         Outcome::FirstSegmentFails},
+        {"cut inside the first segment", ragged, truncateTo(HEADER + 1000),
+         Outcome::FirstSegmentFails},
+        {"cut to the header", ragged, truncateTo(HEADER), Outcome::FirstSegmentFails},
+        {"one byte appended", ragged, appendByte(), Outcome::LaterSegmentFails},
+        {"one byte appended to the even one, a segment shorter than a tag", even, appendByte(),
+         Outcome::FirstSegmentFails},
+        {"last segment appended again", even, appendCopyOf(3), Outcome::LaterSegmentFails},
+        {"second segment appended again", even, appendCopyOf(1), Outcome::LaterSegmentFails},
+        {"short last segment appended again", ragged, appendCopyOf(3), Outcome::LaterSegmentFails},
+        {"first two segments swapped", ragged, swapSegments(0, 1), Outcome::FirstSegmentFails},
+        {"second and third segments swapped", ragged, swapSegments(1, 2),
+         Outcome::LaterSegmentFails},
+        {"last two segments of the even one swapped", even, swapSegments(2, 3),
+         Outcome::LaterSegmentFails},
+    };
+    const Bytes* written = nullptr;
+    Bytes original;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (written != &c.stream) {
+            ASSERT_TRUE(writePlainStream(path, PASSWORD, c.stream));
+            original = contents();
+            written = &c.stream;
+        }
+        Bytes bytes = original;
+        c.mutate(bytes);
+        replace(bytes);
+        EXPECT_EQ(readBack(c.stream), c.outcome);
+    }
+}
+
+TEST_F(SegmentsTest, AWriterRefusesACostItsReaderWouldRefuse) {
+    std::optional<ReplacingFile> file = ReplacingFile::create(path);
+    ASSERT_TRUE(file);
+    for (const KdfCost cost : {KdfCost{0, 8192}, KdfCost{1, 4096}, KdfCost{9, 8192},
+                               KdfCost{1, (std::size_t{1} << 30) + 1}}) {
+        ContainerWriter writer(*file);
+        EXPECT_FALSE(writer.start(PASSWORD, cost)) << cost.opslimit << " " << cost.memlimit;
+    }
+}
+
+}  // namespace
