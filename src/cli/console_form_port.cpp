@@ -5,6 +5,15 @@
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 
+ConsoleFormPort::ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
+    : commandLine_(commandLine), entered_(entered) {
+    if (standardErrorIsTerminal()) progress_.emplace(writeStandardError);
+}
+
+void ConsoleFormPort::showProgress(const Progress& progress) {
+    if (progress_) progress_->show(progress);
+}
+
 void ConsoleFormPort::showMessageBox(const std::string& text, unsigned flags, const std::string&) {
     if (flags == messageFlags(MessageKind::Error)) {
         failed_ = true;

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <optional>
+
 #include "command_line.h"
 #include "operations/form_port.h"
 #include "password_entry.h"
+#include "progress_line.h"
 
 // The window's boxes, dialog and message boxes for a run from the console:
 // the path box holds FILE, the password boxes what was entered, the save
 // dialog answers -o OUT or the suggested name beside FILE, and each message
 // is printed, errors on standard error. There is no window to retitle or
-// keep on top.
+// keep on top; a terminal's standard error shows a line of progress.
 class ConsoleFormPort : public FormPort {
   public:
-    ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
-        : commandLine_(commandLine), entered_(entered) {}
+    ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered);
 
     // True when the operation showed its success message and no error.
     bool succeeded() const { return succeeded_ && !failed_; }
@@ -32,11 +34,12 @@ class ConsoleFormPort : public FormPort {
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
     std::string rememberCaption() override { return {}; }
     void setRememberCaption(const std::string&) override {}
-    void showProgress(const Progress&) override {}
+    void showProgress(const Progress& progress) override;
 
   private:
     const CommandLine& commandLine_;
     const EnteredPasswords& entered_;
+    std::optional<ProgressLine> progress_;  // when standard error is a terminal
     bool succeeded_ = false;
     bool failed_ = false;
 };

@@ -13,3 +13,7 @@
 // redirected, and in the console's own terms when it is a console.
 void writeStandardOutput(std::string_view text);
 void writeStandardError(std::string_view text);
+
+// True when standard error is a terminal (a console on Windows), where a
+// line of progress is worth drawing.
+bool standardErrorIsTerminal();

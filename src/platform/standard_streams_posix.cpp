@@ -24,3 +24,7 @@ void writeStandardOutput(std::string_view text) {
 void writeStandardError(std::string_view text) {
     writeAll(STDERR_FILENO, text);
 }
+
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}

@@ -59,3 +59,8 @@ void writeStandardOutput(std::string_view text) {
 void writeStandardError(std::string_view text) {
     writeTo(STD_ERROR_HANDLE, text);
 }
+
+bool standardErrorIsTerminal() {
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && isConsole(handle);
+}

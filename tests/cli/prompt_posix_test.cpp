@@ -121,6 +121,26 @@ TEST_F(Prompt, EncryptAsksTwiceAndDecryptOnceShowingNothingTyped) {
     EXPECT_EQ(readFile(folder.file("back.txt")), "the plan");
 }
 
+// Large enough for several reports of progress on the terminal.
+TEST_F(Prompt, TheTerminalShowsProgressAndItIsWipedBeforeTheResult) {
+    writeFile(input, std::string(std::size_t{40} << 20, 'p'));
+    TerminalSession encrypt({"encrypt", input, "--force"});
+    ASSERT_TRUE(encrypt.waitFor("密码："));
+    encrypt.type(secret + "\n");
+    ASSERT_TRUE(encrypt.waitFor("确认："));
+    encrypt.type(secret + "\n");
+    EXPECT_EQ(encrypt.finish(), 0) << encrypt.shown();
+    const std::string& shown = encrypt.shown();
+    const std::size_t line = shown.find("% ");
+    ASSERT_NE(line, std::string::npos) << shown;
+    EXPECT_NE(shown.find(" of 40.0 MiB", line), std::string::npos) << shown;
+    const std::size_t result = shown.find("创建加密文件“");
+    ASSERT_NE(result, std::string::npos) << shown;
+    // The last thing before the result is the line wiped with spaces.
+    EXPECT_EQ(shown.rfind("\r", result - 1), result - 1) << shown;
+    EXPECT_EQ(shown.substr(result - 2, 1), " ") << shown;
+}
+
 TEST_F(Prompt, DifferentEntriesAreRefused) {
     TerminalSession encrypt({"encrypt", input});
     ASSERT_TRUE(encrypt.waitFor("密码："));

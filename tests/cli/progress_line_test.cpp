@@ -1,0 +1,79 @@
+#include "cli/progress_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+TEST(ProgressLine, SaysThePartDoneTheSpeedAndTheTimeLeft) {
+    const struct {
+        std::uint64_t done, total;
+        double elapsed;
+        const char* text;
+    } cases[] = {
+        {512 * MiB, 2048 * MiB, 1, " 25%  512 MiB of 2.0 GiB  512 MiB/s  3 s left"},
+        {0, 5 * MiB, 0, "  0%  0 B of 5.0 MiB"},
+        {100, 100, 0, "100%  100 B of 100 B"},
+        {1, 0, 0, "100%  1 B of 0 B"},
+        {10 * MiB, 10 * 1024 * MiB, 10, "  0%  10.0 MiB of 10.0 GiB  1.0 MiB/s  2 h 50 min left"},
+        {3 * MiB, 4 * MiB, 3, " 75%  3.0 MiB of 4.0 MiB  1.0 MiB/s  1 s left"},
+        {1024 * MiB, 2048 * MiB, 90, " 50%  1.0 GiB of 2.0 GiB  11.4 MiB/s  1 min 30 s left"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(progressText(c.done, c.total, c.elapsed), c.text);
+    }
+}
+
+// A clock the test moves by hand, and the line's output as it was written.
+class DrawnLine : public testing::Test {
+  protected:
+    ProgressLine line{[this](std::string_view text) { written.emplace_back(text); },
+                      [this] { return now; }};
+    ProgressLine::Clock::time_point now{};
+    std::vector<std::string> written;
+
+    void report(std::uint64_t done) { line.show({Progress::State::Partial, done, 1000}); }
+};
+
+TEST_F(DrawnLine, IsRedrawnAtMostTenTimesASecond) {
+    for (int ms = 0; ms < 1000; ++ms) {
+        report(static_cast<std::uint64_t>(ms));
+        now += std::chrono::milliseconds(1);
+    }
+    EXPECT_EQ(written.size(), 10u);
+    EXPECT_EQ(written.front().substr(0, 6), "\r  0% ");
+}
+
+TEST_F(DrawnLine, IsWipedWhenClearedOrWhenTheWorkEnds) {
+    report(10);
+    ASSERT_EQ(written.size(), 1u);
+    const std::size_t width = written[0].size() - 1;
+    line.clear();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], "\r" + std::string(width, ' ') + "\r");
+    line.clear();
+    EXPECT_EQ(written.size(), 2u) << "nothing to wipe";
+
+    now += std::chrono::seconds(1);
+    report(20);
+    for (const Progress::State state : {Progress::State::None, Progress::State::Failed}) {
+        line.show({state, 0, 0});
+    }
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[3].front(), '\r');
+    EXPECT_EQ(written[3].back(), '\r');
+    // Work of unknown length draws nothing.
+    line.show({Progress::State::Unknown, 0, 0});
+    EXPECT_EQ(written.size(), 4u);
+}
+
+TEST_F(DrawnLine, AShorterLineCoversTheLongerOneBefore) {
+    line.show({Progress::State::Partial, 500 * MiB, 1000 * MiB});
+    now += std::chrono::seconds(100);
+    line.show({Progress::State::Partial, 1000 * MiB - 1, 1000 * MiB});
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_GE(written[1].size(), written[0].size());
+}
+
+}  // namespace
