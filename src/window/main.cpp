@@ -2,15 +2,38 @@
 
 #include "password_memory/text_cipher.h"
 #include "platform/dpapi_protection_win32.h"
+#include "platform/program_arguments_win32.h"
 #include "platform/registry_win32.h"
 #include "window/main_window.h"
-#include "platform/program_arguments_win32.h"
+#include "window/taskbar_button.h"
+
+namespace {
+
+// COM on the UI thread, which the taskbar button and the shell's dialogs
+// use; without it the program still runs, its progress unseen.
+class ComApartment {
+  public:
+    ComApartment()
+        : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (SUCCEEDED(result_)) CoUninitialize();
+    }
+
+  private:
+    HRESULT result_;
+};
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    const ComApartment com;
     const TextCipher cipher;
     WindowsRegistry registry;
     DpapiProtection protection;
-    MainWindow window(cipher, registry, protection);
+    TaskbarButton taskbar;
+    MainWindow window(cipher, registry, protection, taskbar);
     if (!window.create(showCommand, programArguments())) return 1;
 
     MSG message{};

@@ -49,10 +49,22 @@ void setOperationButtonsEnabled(HWND window, bool enabled) {
     EnableWindow(GetDlgItem(window, ID_DECRYPT_BUTTON), enabled);
 }
 
+// The cursor changes at once, not at the mouse's next move.
+void refreshCursor(HWND window) {
+    POINT point{};
+    if (!GetCursorPos(&point)) return;
+    const HWND under = WindowFromPoint(point);
+    if (under == window || IsChild(window, under)) {
+        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    }
+}
+
 }  // namespace
 
-MainWindow::MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection)
-    : cipher_(cipher), registry_(registry), protection_(protection) {}
+MainWindow::MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection,
+                       TaskbarProgress& taskbar)
+    : cipher_(cipher), registry_(registry), protection_(protection), taskbar_(taskbar) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -78,7 +90,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
             static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
-        self->port_.emplace(window);
+        self->port_.emplace(window, self->taskbar_);
         self->passwordMemory_.emplace(*self->port_, self->cipher_, self->registry_,
                                       self->protection_);
     }
@@ -113,6 +125,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kWorkerDoneMessage:
             onWorkerDone();
             return 0;
+        case WM_SETCURSOR:
+            if (onSetCursor()) return TRUE;
+            return DefWindowProcW(window_, message, wParam, lParam);
         case WM_CLOSE:
             onClose();
             return 0;
@@ -224,7 +239,17 @@ void MainWindow::onClose() {
 void MainWindow::onWorkerDone() {
     operationRunning_ = false;
     setOperationButtonsEnabled(window_, true);
+    refreshCursor(window_);
     if (closeRequested_) DestroyWindow(window_);
+}
+
+// While an operation works, the window stays in use: the pointer says so
+// with the working-in-background cursor over the window and its controls,
+// whose own WM_SETCURSOR comes here first.
+bool MainWindow::onSetCursor() {
+    if (!operationRunning_) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+    return true;
 }
 
 // One operation at a time: two runs writing the same output would interfere.
@@ -235,6 +260,7 @@ void MainWindow::startOperation() {
     if (operationRunning_) return;
     operationRunning_ = true;
     setOperationButtonsEnabled(window_, false);
+    refreshCursor(window_);
     startWorker([this, window = window_] {
         Operation(*port_).run();
         PostMessageW(window, kWorkerDoneMessage, 0, 0);

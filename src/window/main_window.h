@@ -13,13 +13,15 @@
 #include "platform/registry.h"
 #include "platform/secret_protection.h"
 #include "window/message_font.h"
+#include "window/taskbar_progress.h"
 #include "window/window_form_port.h"
 
 // The program's one window: its controls, the handlers bound to their events,
 // and the FormPort through which everything else reaches them.
 class MainWindow {
   public:
-    MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection);
+    MainWindow(const TextCipher& cipher, Registry& registry, SecretProtection& protection,
+               TaskbarProgress& taskbar);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -44,6 +46,7 @@ class MainWindow {
     void onDropFiles(HDROP drop);
     void onClose();
     void onWorkerDone();
+    bool onSetCursor();
 
     template <typename Operation>
     void startOperation();
@@ -54,6 +57,7 @@ class MainWindow {
     const TextCipher& cipher_;
     Registry& registry_;
     SecretProtection& protection_;
+    TaskbarProgress& taskbar_;
     HWND window_ = nullptr;
     std::optional<WindowFormPort> port_;
     std::optional<PasswordMemory> passwordMemory_;

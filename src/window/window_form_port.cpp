@@ -23,8 +23,8 @@ void setWindowText(HWND window, const std::string& text) {
 
 }  // namespace
 
-WindowFormPort::WindowFormPort(HWND mainWindow)
-    : main_(mainWindow), uiThread_(GetCurrentThreadId()) {}
+WindowFormPort::WindowFormPort(HWND mainWindow, TaskbarProgress& taskbar)
+    : main_(mainWindow), taskbar_(taskbar), uiThread_(GetCurrentThreadId()) {}
 
 template <typename Call>
 auto WindowFormPort::onUiThread(Call call) -> decltype(call()) {
@@ -109,4 +109,6 @@ void WindowFormPort::setRememberCaption(const std::string& text) {
     setControlText(ID_REMEMBER_BUTTON, text);
 }
 
-void WindowFormPort::showProgress(const Progress&) {}
+void WindowFormPort::showProgress(const Progress& progress) {
+    onUiThread([&] { taskbar_.show(main_, progress); });
+}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "operations/form_port.h"
+#include "window/taskbar_progress.h"
 
 // FormPort on the main window's controls. Controls belong to the UI thread,
 // so a call from any other thread is carried over to it with SendMessageW
@@ -11,7 +12,7 @@
 class WindowFormPort final : public FormPort {
   public:
     // On the UI thread, once the main window exists.
-    explicit WindowFormPort(HWND mainWindow);
+    WindowFormPort(HWND mainWindow, TaskbarProgress& taskbar);
 
     std::string pathText() override;
     void setPathText(const std::string& text) override;
@@ -35,6 +36,7 @@ class WindowFormPort final : public FormPort {
     void setControlText(int id, const std::string& text);
 
     HWND main_;
+    TaskbarProgress& taskbar_;
     DWORD uiThread_;
 };
 

@@ -13,6 +13,18 @@
 #include "platform/wide_text_win32.h"
 #include "window/main_window.h"
 #include "window/message_pump.h"
+#include "window/taskbar_progress.h"
+
+// Takes what the window would show on its taskbar button, and on which thread.
+class RecordedTaskbar final : public TaskbarProgress {
+  public:
+    void show(HWND, const Progress& progress) override {
+        shown.push_back(progress);
+        threads.push_back(GetCurrentThreadId());
+    }
+    std::vector<Progress> shown;
+    std::vector<DWORD> threads;
+};
 
 // The real main window in the test's own process, on the test's thread, with
 // the real registry and DPAPI of the test's Wine prefix.
@@ -27,7 +39,7 @@ class MainWindowTest : public ::testing::Test {
     void open(const std::vector<std::string>& arguments) {
         window_.reset();
         drainMessages();
-        window_ = std::make_unique<MainWindow>(cipher_, registry_, protection_);
+        window_ = std::make_unique<MainWindow>(cipher_, registry_, protection_, taskbar_);
         ASSERT_TRUE(window_->create(SW_SHOWNOACTIVATE, arguments));
     }
 
@@ -52,5 +64,6 @@ class MainWindowTest : public ::testing::Test {
     TextCipher cipher_;
     WindowsRegistry registry_;
     DpapiProtection protection_;
+    RecordedTaskbar taskbar_;
     std::unique_ptr<MainWindow> window_;
 };

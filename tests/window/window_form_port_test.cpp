@@ -2,13 +2,16 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "operations/notify.h"
 #include "window/control_ids.h"
 #include "window/main_window_test.h"
 #include "window/message_box_answer.h"
+#include "window/window_messages.h"
 
 namespace {
 
@@ -69,6 +72,68 @@ TEST_F(WindowFormPortTest, AWorkersMessageBoxBelongsToTheUiThreadAndBlocksTheWor
     EXPECT_FALSE(doneWhileOpen);
     EXPECT_FALSE(box->ownerOnTop);
     EXPECT_TRUE(isTopMost());
+}
+
+std::vector<Progress::State> statesOf(const std::vector<Progress>& shown) {
+    std::vector<Progress::State> states;
+    for (const Progress& progress : shown) states.push_back(progress.state);
+    return states;
+}
+
+TEST_F(WindowFormPortTest, AWorkersProgressGoesToTheTaskbarOnTheUiThread) {
+    FormPort& port = window_->port();
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        port.showProgress({Progress::State::Unknown, 0, 0});
+        port.showProgress({Progress::State::Partial, 5, 10});
+        port.showProgress({Progress::State::None, 0, 0});
+        done = true;
+    });
+    const bool finished = pumpUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(statesOf(taskbar_.shown),
+              (std::vector<Progress::State>{Progress::State::Unknown, Progress::State::Partial,
+                                            Progress::State::None}));
+    EXPECT_EQ(taskbar_.shown[1].done, 5u);
+    EXPECT_EQ(taskbar_.shown[1].total, 10u);
+    for (const DWORD thread : taskbar_.threads) EXPECT_EQ(thread, GetCurrentThreadId());
+}
+
+// A decryption that fails at its first step: the taskbar shows work, then
+// the failure while the message says it, then nothing; the pointer is the
+// working-in-background one over the window while the operation runs.
+TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
+    const HWND window = main();
+    SetWindowTextW(control(ID_PATH_EDIT), L"C:\\no such file.enc");
+    SetWindowTextW(control(ID_PASSWORD_EDIT), L"secret");
+    // The cursor the window sets, asked on its own thread.
+    const auto cursorSet = [window] {
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        HCURSOR cursor = nullptr;
+        std::function<void()> ask = [&] { cursor = GetCursor(); };
+        SendMessageW(window, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&ask));
+        return cursor;
+    };
+    std::vector<Progress::State> whileOpen;
+    HCURSOR cursorWhileOpen = nullptr;
+    MessageBoxAnswer answer(window, [&] {
+        std::function<void()> look = [&] { whileOpen = statesOf(taskbar_.shown); };
+        SendMessageW(window, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&look));
+        cursorWhileOpen = cursorSet();
+    });
+    click(ID_DECRYPT_BUTTON);
+    EXPECT_TRUE(pumpUntil([&] { return IsWindowEnabled(control(ID_DECRYPT_BUTTON)) != FALSE; }));
+    ASSERT_TRUE(answer.seen());
+    EXPECT_EQ(answer.seen()->text, "打开指定加密文件失败！");
+    EXPECT_EQ(whileOpen,
+              (std::vector<Progress::State>{Progress::State::Unknown, Progress::State::Failed}));
+    EXPECT_EQ(statesOf(taskbar_.shown),
+              (std::vector<Progress::State>{Progress::State::Unknown, Progress::State::Failed,
+                                            Progress::State::None}));
+    EXPECT_EQ(cursorWhileOpen, LoadCursorW(nullptr, IDC_APPSTARTING));
+    EXPECT_NE(cursorSet(), LoadCursorW(nullptr, IDC_APPSTARTING));
 }
 
 }  // namespace
