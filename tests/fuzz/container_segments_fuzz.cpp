@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 88;
-
 std::string header;
 
 // The header of an empty container, the same one make_seeds writes.
