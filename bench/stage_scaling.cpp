@@ -1,27 +1,26 @@
-// How the CPU stages of an operation scale with cores: dataDigest, sealing, and
-// reading and opening a container from the system's cache, each on 1, 2, 4, 8 and 16
-// threads, through parallelFor's thread count. The threads may run on any CPU:
-// pinned to the first N, they met whatever else the machine was running there,
-// and the figures showed that rather than the code. Writing is left out: a file
-// takes one writer at a time, so it cannot scale and would hide what does.
-//   stage_scaling [FOLDER]   the file read and opened lives there (default /dev/shm)
-#include <sodium.h>
+// How the CPU stages of an operation scale with threads: the data digest,
+// sealing segments, and reading, opening and digesting a container from the
+// system's cache (decryption's check, which writes nothing), each on 1, 2, 4,
+// 8 and 16 threads. Writing is left out: a file takes one writer at a time,
+// so it cannot scale and would hide what does.
+//   stage_scaling [FOLDER]   the container read lives there (default /dev/shm)
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/cipher_file.h"
-#include "platform/data_digest.h"
+#include "container/batch.h"
+#include "container/container_reader.h"
+#include "container/container_writer.h"
+#include "container/data_digest.h"
+#include "container/open_data.h"
+#include "container/seal_file.h"
 #include "platform/files.h"
-#include "platform/parallel_for.h"
+#include "platform/parallel_thread_count.h"
 #include "platform/parallel_workers.h"
 
 namespace {
@@ -30,12 +29,6 @@ constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::size_t FILE_SIZE = 191 * MiB;
 constexpr int RUNS = 5;
 const std::string PASSWORD = "bench password";
-
-// The container seals 1 MiB segments in batches of 16, one call to the same
-// ParallelWorkers each, into buffers it reuses; sealing here takes that shape.
-constexpr std::size_t SEGMENT_SIZE = MiB;
-constexpr std::size_t BATCH_SEGMENTS = 16;
-constexpr std::size_t TAG_SIZE = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "stage_scaling: %s failed\n", what);
@@ -54,95 +47,93 @@ double cpuSeconds() {
 // level as threads are added while the time does not fall, the threads were
 // waiting for CPUs that other work held.
 struct Timing {
-    double best;
-    double median;
-    double bestCpu;
+    double best = 1e9;
+    double bestCpu = 0;
 };
 
 Timing measure(const std::function<void()>& stage) {
-    std::vector<std::pair<double, double>> runs;
+    Timing timing;
     for (int run = 0; run < RUNS; ++run) {
-        const double cpuStart = cpuSeconds();
+        const double cpu = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         stage();
-        runs.emplace_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            cpuSeconds() - cpuStart);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds < timing.best) {
+            timing.best = seconds;
+            timing.bestCpu = cpuSeconds() - cpu;
+        }
     }
-    std::sort(runs.begin(), runs.end());
-    return {runs.front().first, runs[runs.size() / 2].first, runs.front().second};
-}
-
-void seal(std::span<const unsigned char> data, std::array<Bytes, 2>& batches) {
-    const std::array<unsigned char, 32> key{};
-    const std::size_t segments = (data.size() + SEGMENT_SIZE - 1) / SEGMENT_SIZE;
-    ParallelWorkers sealers(std::min(BATCH_SEGMENTS, parallelThreadCount()));
-    for (std::size_t first = 0, turn = 0; first < segments; first += BATCH_SEGMENTS, turn ^= 1) {
-        Bytes& batch = batches[turn];
-        sealers.run(std::min(BATCH_SEGMENTS, segments - first), [&](std::size_t i) {
-            const std::size_t segment = first + i;
-            const std::size_t at = segment * SEGMENT_SIZE;
-            std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES> nonce{};
-            for (std::size_t b = 0; b < 8; ++b)
-                nonce[b] = static_cast<unsigned char>(segment >> (8 * b));
-            crypto_aead_xchacha20poly1305_ietf_encrypt(
-                &batch[i * (SEGMENT_SIZE + TAG_SIZE)], nullptr, &data[at],
-                std::min(SEGMENT_SIZE, data.size() - at), nullptr, 0, nullptr, nonce.data(),
-                key.data());
-        });
-    }
+    return timing;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (sodium_init() < 0) fail("sodium_init");
     const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
-    const std::string container = folder + "/morvane-scaling-" + std::to_string(getpid()) + ".enc";
-
+    const std::string input = folder + "/stage-scaling.bin";
+    const std::string container = folder + "/stage-scaling.mrv";
+    const std::span<const unsigned char> passwordBytes(
+        reinterpret_cast<const unsigned char*>(PASSWORD.data()), PASSWORD.size());
     Bytes data(FILE_SIZE);
-    randombytes_buf(data.data(), data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 7 + i / 251);
     {
-        CipherFile::Opened opened =
-            CipherFile::open(container, FileMode::Rewrite, PASSWORD, KdfCost::cheapest());
-        if (!opened.file) fail("creating the container");
-        opened.file->writeBlock(data);
-        if (!opened.file->close()) fail("writing the container");
-    }
-    std::array<Bytes, 2> batches;
-    for (Bytes& batch : batches) batch.assign(BATCH_SEGMENTS * (SEGMENT_SIZE + TAG_SIZE), 0);
-
-    const std::vector<std::pair<const char*, std::function<void()>>> stages{
-        {"dataDigest", [&] { (void)dataDigest(data); }},
-        {"seal", [&] { seal(data, batches); }},
-        {"read + open",
-         [&] {
-             CipherFile::Opened opened = CipherFile::open(container, FileMode::Read, PASSWORD);
-             if (!opened.file || !opened.file->readBlock()) fail("opening the container");
-         }},
-    };
-
-    std::printf("%zu MiB in %s, best and median of %d runs, speed-up against 1 thread\n",
-                FILE_SIZE / MiB, folder.c_str(), RUNS);
-    std::printf("%-14s %7s %8s %8s %8s %7s %8s %s\n", "stage", "threads", "best s", "median s",
-                "CPU s", "MiB/s", "speed-up", "goal (0.7 N, N <= 8)");
-    const std::size_t cpus = parallelThreadCount();
-    for (const auto& [name, stage] : stages) {
-        double oneCpu = 0;
-        for (std::size_t count = 1; count <= std::min<std::size_t>(16, cpus); count *= 2) {
-            setParallelThreadCount(count);
-            const Timing timing = measure(stage);
-            if (count == 1) oneCpu = timing.best;
-            const double speedUp = oneCpu / timing.best;
-            const char* verdict = count == 1 || count > 8                       ? "-"
-                                  : speedUp >= 0.7 * static_cast<double>(count) ? "met"
-                                                                                : "MISSED";
-            std::printf("%-14s %7zu %8.3f %8.3f %8.3f %7.0f %8.2f %s\n", name, count, timing.best,
-                        timing.median, timing.bestCpu,
-                        static_cast<double>(FILE_SIZE / MiB) / timing.best, speedUp, verdict);
+        std::optional<ReplacingFile> file = ReplacingFile::create(input);
+        if (!file || !file->writeAt(0, data) || !file->commit(input, ExistingTarget::Replace)) {
+            fail("writing the input");
+        }
+        const std::optional<InputFile> opened = InputFile::open(input);
+        std::optional<ReplacingFile> output = ReplacingFile::create(container);
+        if (!opened || !output) fail("opening the files");
+        ContainerWriter writer(*output);
+        if (!writer.start(PASSWORD, KdfCost::cheapest()) ||
+            sealFile(*opened, writer, dataDigest(passwordBytes), [](std::uint64_t) {}) !=
+                SealOutcome::Sealed ||
+            !output->commit(container, ExistingTarget::Replace)) {
+            fail("sealing the container");
         }
     }
-    setParallelThreadCount(0);
-    unlink(container.c_str());
+    ContainerReader reader;
+    if (reader.open(container, PASSWORD) != OpenFailure::None) fail("opening the container");
+    RecordsHead head;
+    if (readRecordsHead(reader, head) != SegmentRead::Authentic) fail("reading the records");
+
+    std::printf("%zu MiB, best of %d runs; time in s, CPU time in s\n", FILE_SIZE / MiB, RUNS);
+    std::printf("%8s %20s %20s %20s\n", "threads", "data digest", "seal segments",
+                "read+open+digest");
+    Bytes sealed(BATCH_SEGMENTS * (MiB + 16));
+    for (const std::size_t threads : {1, 2, 4, 8, 16}) {
+        setParallelThreadCount(threads);
+        ParallelWorkers workers(threads);
+        const Timing digest = measure([&] {
+            DataDigest whole(data.size());
+            whole.update(data, workers);
+            (void)whole.finish();
+        });
+        // As sealFile does: a batch at a time, each segment on its own.
+        std::optional<ReplacingFile> scratch = ReplacingFile::create(container);
+        if (!scratch) fail("a scratch file");
+        ContainerWriter writer(*scratch);
+        if (!writer.start(PASSWORD, KdfCost::cheapest())) fail("a writer");
+        const Timing seal = measure([&] {
+            for (std::size_t at = 0; at < FILE_SIZE / MiB; at += BATCH_SEGMENTS) {
+                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MiB - at);
+                workers.run(count, [&](std::size_t i) {
+                    writer.seal(at + i, false, std::span(data).subspan((at + i) * MiB, MiB),
+                                &sealed[i * (MiB + 16)]);
+                });
+            }
+        });
+        const Timing open = measure([&] {
+            if (openData(reader, head, nullptr, [](std::uint64_t) {}).check != DataCheck::Sound) {
+                fail("checking the container");
+            }
+        });
+        std::printf("%8zu %9.3f (%7.3f) %9.3f (%7.3f) %9.3f (%7.3f)\n", threads, digest.best,
+                    digest.bestCpu, seal.best, seal.bestCpu, open.best, open.bestCpu);
+    }
+    std::remove(input.c_str());
+    std::remove(container.c_str());
     return 0;
 }
