@@ -35,7 +35,7 @@ TEST_F(WindowFormPortTest, CarriesAWorkersCallsToTheControls) {
         onTop = port.isAlwaysOnTop();
         done = true;
     });
-    const bool finished = pumpUntil([&] { return done.load(); });
+    const bool finished = pumpUntil(main(), [&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(path, "C:\\来自\\线程.txt");
@@ -58,7 +58,7 @@ TEST_F(WindowFormPortTest, AWorkersMessageBoxBelongsToTheUiThreadAndBlocksTheWor
         notify(port, "指定文件不存在！", MessageKind::Error);
         done = true;
     });
-    const bool finished = pumpUntil([&] { return done.load(); });
+    const bool finished = pumpUntil(main(), [&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     const std::optional<SeenMessageBox> box = answer.seen();
