@@ -13,6 +13,7 @@ class FileDialog {
     // The dialog, once one is up with its file-name box.
     [[nodiscard]] static std::optional<FileDialog> waitFor(DWORD processId);
 
+    HWND window() const { return dialog_; }
     [[nodiscard]] std::optional<std::string> fileName() const;
     // The folder the dialog shows, by its name in the "save in" list.
     [[nodiscard]] std::optional<std::string> folderName() const;

@@ -109,6 +109,16 @@ std::optional<wchar_t> MorvaneApp::passwordChar(int id) const {
     return static_cast<wchar_t>(*mask);
 }
 
+std::optional<int> MorvaneApp::focusedControl() const {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &thread) ||
+        thread.hwndFocus == nullptr || GetParent(thread.hwndFocus) != main_) {
+        return std::nullopt;
+    }
+    return GetDlgCtrlID(thread.hwndFocus);
+}
+
 void MorvaneApp::close() const {
     PostMessageW(main_, WM_CLOSE, 0, 0);
 }

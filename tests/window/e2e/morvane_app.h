@@ -46,6 +46,9 @@ class MorvaneApp {
     [[nodiscard]] bool isTopMost() const;
     // The mask character of an edit box; 0 when it shows its text.
     [[nodiscard]] std::optional<wchar_t> passwordChar(int id) const;
+    // The identifier of the control that has the keyboard focus in the
+    // program; nothing when none of the main window's controls has it.
+    [[nodiscard]] std::optional<int> focusedControl() const;
 
     // Asks the window to close, as its close button does.
     void close() const;
