@@ -39,16 +39,21 @@ class Guard {
     ~Guard() { busy.clear(std::memory_order_release); }
 };
 
-void* allocate(std::size_t size, std::size_t alignment) {
+void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
     alignment = std::max<std::size_t>(alignment, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     const std::size_t slack = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? alignment : 0;
     void* allocation = std::malloc(__STDCPP_DEFAULT_NEW_ALIGNMENT__ + slack + size);
-    if (allocation == nullptr) throw std::bad_alloc();
+    if (allocation == nullptr) return nullptr;
     const auto start =
         reinterpret_cast<std::uintptr_t>(allocation) + __STDCPP_DEFAULT_NEW_ALIGNMENT__;
     auto* block = reinterpret_cast<unsigned char*>((start + alignment - 1) / alignment * alignment);
     reinterpret_cast<Prefix*>(block)[-1] = {allocation, size};
     return block;
+}
+
+void* allocate(std::size_t size, std::size_t alignment) {
+    if (void* block = allocateOrNull(size, alignment)) return block;
+    throw std::bad_alloc();
 }
 
 void release(void* block) {
@@ -101,36 +106,66 @@ std::size_t FreedBlockKeeper::blocksHolding(std::span<const unsigned char> bytes
         }));
 }
 
-// The array, nothrow and unsized forms of the standard library forward to
-// these; the sized and aligned deletes that the compiler calls directly are
-// replaced as well.
+// Every form is replaced: the standard library's own forward to these, but a
+// sanitizer's runtime brings its own of each, which would not know the prefix.
 void* operator new(std::size_t size) {
+    return allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+void* operator new[](std::size_t size) {
     return allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
     return allocate(size, static_cast<std::size_t>(alignment));
 }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size, static_cast<std::size_t>(alignment));
+}
+
 void operator delete(void* block) noexcept {
-    release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    release(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    release(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
     release(block);
 }
 void operator delete[](void* block) noexcept {
     release(block);
 }
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
 void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
     release(block);
 }
 void operator delete[](void* block, std::align_val_t) noexcept {
     release(block);
 }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    release(block);
+}
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     release(block);
 }
