@@ -75,15 +75,19 @@ void PasswordMemory::restoreAtStart() {
         registry_.readText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME).value_or("");
     std::string password = cipher_.decipherFromHex(value, *key);
     WipeOnExit wipePassword(password);
-    if (!password.empty()) {
-        // A value that does not unseal was enciphered from the plain password.
+    // Values written before the password was sealed hold it plainly enciphered.
+    if (protection_.isSealed(textBytes(password))) {
         std::optional<std::vector<unsigned char>> unsealed =
             protection_.unprotect(textBytes(password));
-        if (unsealed) {
-            sodium_memzero(password.data(), password.size());
-            password.assign(asText(*unsealed));
-            sodium_memzero(unsealed->data(), unsealed->size());
+        if (!unsealed) {
+            // Sealed for another account or PC, or under keys since reset: its
+            // bytes are no password, but the button can still remove it.
+            port_.setRememberCaption(DELETE_CAPTION);
+            return;
         }
+        sodium_memzero(password.data(), password.size());
+        password.assign(asText(*unsealed));
+        sodium_memzero(unsealed->data(), unsealed->size());
     }
 
     port_.setPasswordText(password);

@@ -4,9 +4,18 @@
 // Left out of windows.h by WIN32_LEAN_AND_MEAN; it needs windows.h first.
 #include <wincrypt.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/unique_handle_win32.h"
 
 namespace {
+
+// A sealed secret starts with the format's version and the id of the
+// provider that sealed it, the same 20 bytes for every user on every machine
+// of one system. Windows and Wine name different providers there, so the
+// header is learnt from a secret sealed here and now rather than written down.
+constexpr std::size_t SEALED_HEADER_LENGTH = 20;
 
 DATA_BLOB blobOf(std::span<const unsigned char> bytes) {
     // DPAPI only reads its input, though the type says otherwise.
@@ -43,4 +52,12 @@ std::optional<std::vector<unsigned char>> DpapiProtection::unprotect(
     std::vector<unsigned char> secret(output.pbData, output.pbData + output.cbData);
     SecureZeroMemory(output.pbData, output.cbData);
     return secret;
+}
+
+bool DpapiProtection::isSealed(std::span<const unsigned char> bytes) {
+    if (bytes.size() < SEALED_HEADER_LENGTH) return false;
+    const std::array<unsigned char, 1> nothingSecret{};
+    const std::optional<std::vector<unsigned char>> sample = protect(nothingSecret);
+    if (!sample || sample->size() < SEALED_HEADER_LENGTH) return false;
+    return std::equal(sample->begin(), sample->begin() + SEALED_HEADER_LENGTH, bytes.begin());
 }

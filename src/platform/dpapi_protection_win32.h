@@ -11,4 +11,5 @@ class DpapiProtection final : public SecretProtection {
         std::span<const unsigned char> secret) override;
     std::optional<std::vector<unsigned char>> unprotect(
         std::span<const unsigned char> sealed) override;
+    bool isSealed(std::span<const unsigned char> bytes) override;
 };

@@ -15,4 +15,7 @@ class SecretProtection {
     // Nothing as well when the bytes were not sealed by protect.
     virtual std::optional<std::vector<unsigned char>> unprotect(
         std::span<const unsigned char> sealed) = 0;
+    // Whether the bytes have the form of a sealed secret, whoever sealed it:
+    // true also for one that this user cannot open.
+    virtual bool isSealed(std::span<const unsigned char> bytes) = 0;
 };

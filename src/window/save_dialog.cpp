@@ -1,7 +1,5 @@
 #include "window/save_dialog.h"
 
-#include <commdlg.h>
-
 #include "platform/wide_text_win32.h"
 #include "window/file_name_buffer.h"
 
@@ -36,30 +34,41 @@ std::wstring folder(const std::string& directory) {
     return folder;
 }
 
+// Since Windows 7 the dialog passes over an initial directory equal to the
+// one it was first given and opens where the user last saved; a path in the
+// file-name buffer it always takes.
+std::wstring pathIn(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty() || folder.ends_with(L'\\') || folder.ends_with(L'/')) return folder + name;
+    return folder + L'\\' + name;
+}
+
 const wchar_t* orNull(const std::wstring& text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
 }  // namespace
 
-SaveDialogFields saveDialogFields(const SaveDialogPreset& preset) {
-    return {filterList(preset.filter), folder(preset.initialDirectory),
-            extensionOnly(preset.defaultExtension), widen(preset.fileName)};
+SaveDialogRequest::SaveDialogRequest(HWND owner, const SaveDialogPreset& preset)
+    : filter_(filterList(preset.filter)),
+      initialDirectory_(folder(preset.initialDirectory)),
+      defaultExtension_(extensionOnly(preset.defaultExtension)),
+      file_(fileNameBuffer(pathIn(initialDirectory_, widen(preset.fileName)))) {
+    dialog_.lStructSize = sizeof(dialog_);
+    dialog_.hwndOwner = owner;
+    dialog_.lpstrFilter = orNull(filter_);
+    dialog_.lpstrFile = file_.data();
+    dialog_.nMaxFile = static_cast<DWORD>(file_.size());
+    dialog_.lpstrInitialDir = orNull(initialDirectory_);
+    dialog_.lpstrDefExt = orNull(defaultExtension_);
+    dialog_.Flags =
+        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;
+}
+
+std::optional<std::string> SaveDialogRequest::show() {
+    if (!GetSaveFileNameW(&dialog_)) return std::nullopt;
+    return narrow(bufferText(file_));
 }
 
 std::optional<std::string> showSaveDialog(HWND owner, const SaveDialogPreset& preset) {
-    const SaveDialogFields fields = saveDialogFields(preset);
-    std::wstring file = fileNameBuffer(fields.fileName);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = orNull(fields.filter);
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = orNull(fields.initialDirectory);
-    dialog.lpstrDefExt = orNull(fields.defaultExtension);
-    dialog.Flags =
-        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return narrow(bufferText(file));
+    return SaveDialogRequest(owner, preset).show();
 }

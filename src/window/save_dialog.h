@@ -1,22 +1,35 @@
 #pragma once
 
 #include <windows.h>
+// Left out of windows.h by WIN32_LEAN_AND_MEAN.
+#include <commdlg.h>
 
 #include <optional>
 #include <string>
 
 #include "operations/form_port.h"
 
-// A SaveDialogPreset in the form GetSaveFileNameW takes.
-struct SaveDialogFields {
-    std::wstring filter;            // NUL-terminated texts, then one more NUL
-    std::wstring initialDirectory;  // empty: the dialog's own choice
-    std::wstring defaultExtension;  // without "*."; empty: none
-    std::wstring fileName;
-};
+// What GetSaveFileNameW is handed for one SaveDialogPreset. The dialog's
+// structure points into the texts held beside it, so a request stays where
+// it was made.
+class SaveDialogRequest {
+  public:
+    SaveDialogRequest(HWND owner, const SaveDialogPreset& preset);
+    SaveDialogRequest(const SaveDialogRequest&) = delete;
+    SaveDialogRequest& operator=(const SaveDialogRequest&) = delete;
 
-SaveDialogFields saveDialogFields(const SaveDialogPreset& preset);
+    const OPENFILENAMEW& dialog() const { return dialog_; }
+    // Shows the dialog: the confirmed full path, or nothing when the user cancels.
+    [[nodiscard]] std::optional<std::string> show();
+
+  private:
+    std::wstring filter_;            // NUL-terminated texts, then one more NUL
+    std::wstring initialDirectory_;  // empty: the dialog's own choice
+    std::wstring defaultExtension_;  // without "*."; empty: none
+    std::wstring file_;              // the file-name buffer, also the dialog's answer
+    OPENFILENAMEW dialog_{};
+};
 
 // The save dialog 通用对话框2, owned by the window: the confirmed full path,
 // or nothing when the user cancels.
-std::optional<std::string> showSaveDialog(HWND owner, const SaveDialogPreset& preset);
+[[nodiscard]] std::optional<std::string> showSaveDialog(HWND owner, const SaveDialogPreset& preset);

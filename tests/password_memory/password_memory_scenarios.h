@@ -193,11 +193,41 @@ TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
     }
 }
 
+// A sealed value that this user cannot open, as one copied from another
+// account or PC is: its bytes are no password, so the boxes stay as they are,
+// but the value still counts as stored and the button removes it.
+TYPED_TEST_P(PasswordMemoryScenarios, SealedValueThatDoesNotOpenRestoresNothingButCanBeDeleted) {
+    TypeParam environment;
+    rememberIn(environment, "hunter2");
+    const std::string key = environment.registry.readText(KEY_PATH, "storeKey").value_or("");
+    std::string sealed = TextCipher().decipherFromHex(
+        environment.registry.readText(KEY_PATH, "password").value_or(""), key);
+    ASSERT_FALSE(sealed.empty());
+    sealed.back() ^= 1;
+    ASSERT_TRUE(environment.protection.isSealed(textBytes(sealed)));
+    ASSERT_EQ(environment.protection.unprotect(textBytes(sealed)), std::nullopt);
+    const std::string damaged = TextCipher().encipherToHex(sealed, key);
+    ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", damaged));
+
+    ScriptedFormPort next = startProgram(environment);
+    EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
+    EXPECT_EQ(next.password, "");
+    EXPECT_EQ(next.confirm, "");
+    EXPECT_EQ(next.remember, DELETE_CAPTION);
+    EXPECT_EQ(next.boxes().size(), 0u);
+    EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), damaged);
+    EXPECT_EQ(environment.registry.readText(KEY_PATH, "storeKey"), key);
+
+    click(environment, next);
+    EXPECT_EQ(next.remember, REMEMBER_CAPTION);
+    EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone, RememberThenRestartRestoresBothBoxes,
     StoresTheSealedPasswordAsHexPairText, LaterEditsDoNotChangeTheStoredPassword,
     DeleteThenRestartRestoresNothing, EmptyPasswordIsAnEmptyValueAndStillCountsAsStored,
     MissingOrMalformedStoreKeyAtStartRestoresNothing, RememberMakesANewStoreKeyOnlyWhenNeeded,
-    PlainlyEncipheredValueStillRestores);
+    PlainlyEncipheredValueStillRestores, SealedValueThatDoesNotOpenRestoresNothingButCanBeDeleted);
 
 }  // namespace scenarios

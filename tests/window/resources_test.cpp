@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -122,6 +126,114 @@ TEST_F(ResourceFileTest, ManifestAsksForCommonControls6AndPerMonitorDpi) {
               std::string::npos);
     EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(text.find(">PerMonitorV2<"), std::string::npos);
+}
+
+struct ActivationContextTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle context) { ReleaseActCtx(context); }
+};
+using UniqueActivationContext = UniqueHandle<ActivationContextTraits>;
+
+// The manifest as the system reads it: an element in the wrong section or
+// namespace, which Windows passes over without a word, is missing here too.
+UniqueActivationContext programContext() {
+    const std::wstring path = programPath();
+    ACTCTXW request{};
+    request.cbSize = sizeof(request);
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = path.c_str();
+    request.lpResourceName = MAKEINTRESOURCEW(1);
+    return UniqueActivationContext(CreateActCtxW(&request));
+}
+
+// The layout Microsoft documents; this mingw-w64's winnt.h still lacks
+// MaxVersionTested.
+struct CompatibilityElement {
+    GUID id;
+    ACTCTX_COMPATIBILITY_ELEMENT_TYPE type;
+    ULONGLONG maxVersionTested;
+};
+struct CompatibilityInformation {
+    DWORD elementCount;
+    CompatibilityElement first;
+};
+
+std::string guidText(const GUID& id) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
+                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0],
+                  id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6],
+                  id.Data4[7]);
+    return text;
+}
+
+// The Windows versions the compatibility section names, by the names
+// Microsoft gives their ids.
+std::set<std::string> supportedWindows(HANDLE context) {
+    const std::map<std::string, std::string> versions = {
+        {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "Windows 10 and 11"},
+        {"{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "Windows 8.1"},
+        {"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "Windows 8"},
+        {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "Windows 7"},
+        {"{e2011457-1546-43c5-a5fe-008deee3d3f0}", "Windows Vista"},
+    };
+    std::vector<CompatibilityElement> buffer(16);
+    SIZE_T size = 0;
+    if (!QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext,
+                      buffer.data(), buffer.size() * sizeof(CompatibilityElement), &size)) {
+        ADD_FAILURE() << "QueryActCtxW failed: " << GetLastError();
+        return {};
+    }
+    const auto* information = reinterpret_cast<const CompatibilityInformation*>(buffer.data());
+    const DWORD count = information->elementCount;
+    EXPECT_EQ(size,
+              offsetof(CompatibilityInformation, first) + count * sizeof(CompatibilityElement))
+        << "the elements are not laid out as documented";
+    std::set<std::string> names;
+    for (DWORD i = 0; i < count; ++i) {
+        const CompatibilityElement& element = (&information->first)[i];
+        if (element.type != ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS) continue;
+        const auto known = versions.find(guidText(element.id));
+        names.insert(known == versions.end() ? "unknown " + guidText(element.id) : known->second);
+    }
+    return names;
+}
+
+std::optional<std::string> windowsSetting(HANDLE context, const wchar_t* settingsNamespace,
+                                          const wchar_t* name) {
+    wchar_t value[64] = {};
+    SIZE_T written = 0;
+    if (!QueryActCtxSettingsW(0, context, settingsNamespace, name, value, std::size(value),
+                              &written)) {
+        return std::nullopt;
+    }
+    return narrow(value);
+}
+
+TEST(ManifestTest, NamesWindows7To11AndDeclaresItsWindowsSettings) {
+    const UniqueActivationContext context = programContext();
+    ASSERT_TRUE(context) << "no activation context from the manifest: " << GetLastError();
+
+    EXPECT_EQ(
+        supportedWindows(context.get()),
+        (std::set<std::string>{"Windows 10 and 11", "Windows 8.1", "Windows 8", "Windows 7"}));
+
+    const wchar_t* const settings2005 = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
+    const wchar_t* const settings2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+    const struct {
+        const wchar_t* settingsNamespace;
+        const wchar_t* name;
+        std::string value;
+    } settings[] = {
+        {settings2005, L"dpiAware", "true/pm"},
+        {settings2016, L"dpiAwareness", "PerMonitorV2"},
+        {settings2016, L"longPathAware", "true"},
+    };
+    for (const auto& [settingsNamespace, name, value] : settings) {
+        SCOPED_TRACE(narrow(name));
+        EXPECT_EQ(windowsSetting(context.get(), settingsNamespace, name), value);
+    }
 }
 
 }  // namespace

@@ -1,48 +1,76 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
+#include "window/file_name_buffer.h"
 #include "window/save_dialog.h"
 
 namespace {
 
 using namespace std::string_literals;
 
+// A list of NUL-terminated texts, up to and with the empty text that ends it.
+std::wstring textList(const wchar_t* list) {
+    if (list == nullptr) return {};
+    std::wstring texts;
+    for (; *list != L'\0'; list += wcslen(list) + 1) texts += std::wstring(list) + L'\0';
+    return texts + L'\0';
+}
+
+std::wstring textOf(const wchar_t* text) {
+    return text == nullptr ? std::wstring() : std::wstring(text);
+}
+
 struct FieldsCase {
     SaveDialogPreset preset;
     std::wstring filter;
     std::wstring initialDirectory;
     std::wstring defaultExtension;
-    std::wstring fileName;
+    std::wstring fileBuffer;
 };
 
+// The file-name buffer holds the full path, as well as the initial
+// directory naming the folder: Windows takes the buffer's folder on every
+// use, the initial directory only while it differs from the first one given.
 TEST(SaveDialogFieldsTest, PresetBecomesTheDialogsFields) {
     const FieldsCase cases[] = {
         {{"*.doc|*.doc", "D:\\docs", "*.doc", "已解密_report.doc"},
          L"*.doc\0*.doc\0\0"s,
          L"D:\\docs",
          L"doc",
-         L"已解密_report.doc"},
+         L"D:\\docs\\已解密_report.doc"},
         // No extension: a lone "*" must not become a typed name's extension.
         {{"*|*", "D:\\docs", "*", "已加密_README"},
          L"*\0*\0\0"s,
          L"D:\\docs",
          L"",
-         L"已加密_README"},
+         L"D:\\docs\\已加密_README"},
         // A path ending in a dot has the extension ".".
-        {{"*.|*.", "C:\\a", "*.", "已加密_x."}, L"*.\0*.\0\0"s, L"C:\\a", L"", L"已加密_x."},
+        {{"*.|*.", "C:\\a", "*.", "已加密_x."}, L"*.\0*.\0\0"s, L"C:\\a", L"", L"C:\\a\\已加密_x."},
         {{"*.tar|*.tar|*.gz|*.gz", "C:\\a\\b", "*.tar", "x.tar"},
          L"*.tar\0*.tar\0*.gz\0*.gz\0\0"s,
          L"C:\\a\\b",
          L"tar",
-         L"x.tar"},
+         L"C:\\a\\b\\x.tar"},
         // C:\a.txt's folder part is "C:", which alone would mean the drive's
         // current directory.
         {{"*.txt|*.txt", "C:", "*.txt", "已加密_a.txt"},
          L"*.txt\0*.txt\0\0"s,
          L"C:\\",
          L"txt",
-         L"已加密_a.txt"},
+         L"C:\\已加密_a.txt"},
+        // A network share's folder, and one written with forward slashes.
+        {{"*.txt|*.txt", "\\\\server\\share", "*.txt", "已加密_a.txt"},
+         L"*.txt\0*.txt\0\0"s,
+         L"\\\\server\\share",
+         L"txt",
+         L"\\\\server\\share\\已加密_a.txt"},
+        {{"*.txt|*.txt", "C:/docs", "*.txt", "已加密_a.txt"},
+         L"*.txt\0*.txt\0\0"s,
+         L"C:/docs",
+         L"txt",
+         L"C:/docs\\已加密_a.txt"},
         // A path without a folder: the dialog chooses its own.
         {{"*.txt|*.txt", "", "*.txt", "已加密_a.txt"},
          L"*.txt\0*.txt\0\0"s,
@@ -52,11 +80,15 @@ TEST(SaveDialogFieldsTest, PresetBecomesTheDialogsFields) {
     };
     for (const FieldsCase& expected : cases) {
         SCOPED_TRACE(expected.preset.filter + " " + expected.preset.initialDirectory);
-        const SaveDialogFields fields = saveDialogFields(expected.preset);
-        EXPECT_EQ(fields.filter, expected.filter);
-        EXPECT_EQ(fields.initialDirectory, expected.initialDirectory);
-        EXPECT_EQ(fields.defaultExtension, expected.defaultExtension);
-        EXPECT_EQ(fields.fileName, expected.fileName);
+        const SaveDialogRequest request(nullptr, expected.preset);
+        const OPENFILENAMEW& dialog = request.dialog();
+        EXPECT_EQ(textList(dialog.lpstrFilter), expected.filter);
+        EXPECT_EQ(textOf(dialog.lpstrInitialDir), expected.initialDirectory);
+        EXPECT_EQ(textOf(dialog.lpstrDefExt), expected.defaultExtension);
+        ASSERT_NE(dialog.lpstrFile, nullptr);
+        EXPECT_EQ(std::wstring(dialog.lpstrFile), expected.fileBuffer);
+        // Room for the longest path the user may pick instead.
+        EXPECT_EQ(dialog.nMaxFile, kFileNameBufferLength);
     }
 }
 

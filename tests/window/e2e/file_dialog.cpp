@@ -39,6 +39,10 @@ std::optional<std::string> FileDialog::fileName() const {
     return textOf(fileNameBox_);
 }
 
+std::optional<std::string> FileDialog::folderName() const {
+    return textOf(GetDlgItem(dialog_, cmb2));
+}
+
 std::optional<std::string> FileDialog::fileType() const {
     return textOf(GetDlgItem(dialog_, cmb1));
 }

@@ -14,6 +14,8 @@ class FileDialog {
     [[nodiscard]] static std::optional<FileDialog> waitFor(DWORD processId);
 
     [[nodiscard]] std::optional<std::string> fileName() const;
+    // The folder the dialog shows, by its name in the "save in" list.
+    [[nodiscard]] std::optional<std::string> folderName() const;
     // The chosen entry of the "files of type" list: the filter's description.
     [[nodiscard]] std::optional<std::string> fileType() const;
     [[nodiscard]] bool setFileName(std::string_view name) const;

@@ -1,6 +1,11 @@
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "operations/text_bytes.h"
+#include "password_memory/text_cipher.h"
+#include "platform/dpapi_protection_win32.h"
+#include "platform/registry_win32.h"
 #include "window/e2e/e2e_test.h"
 
 namespace {
@@ -66,6 +71,48 @@ TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStat
     EXPECT_EQ(app.text(ID_PASSWORD_EDIT), "");
     EXPECT_EQ(app.text(ID_CONFIRM_EDIT), "");
     EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+}
+
+// Values the program did not write for this user: a plainly enciphered one,
+// as earlier versions stored, still restores; a sealed one that does not open
+// here, as one copied from another account or PC, leaves both boxes empty,
+// and the button still offers to delete it.
+TEST_F(RememberPasswordTest, StoredValueRestoresOnlyWhatThisUserCanRead) {
+    DpapiProtection protection;
+    const std::optional<std::vector<unsigned char>> sealed =
+        protection.protect(textBytes(std::string("hunter2")));
+    ASSERT_TRUE(sealed);
+    std::string damaged(sealed->begin(), sealed->end());
+    damaged.back() ^= 1;
+    ASSERT_EQ(protection.unprotect(textBytes(damaged)), std::nullopt);
+
+    const struct {
+        const char* name;
+        std::string deciphered;
+        std::string restored;
+    } cases[] = {
+        {"plainly enciphered", "旧密码 old", "旧密码 old"},
+        {"sealed, body damaged", damaged, ""},
+    };
+    for (const auto& [name, deciphered, restored] : cases) {
+        SCOPED_TRACE(name);
+        deleteStoredPasswordKey();
+        WindowsRegistry registry;
+        const std::string value = TextCipher().encipherToHex(deciphered, "4321");
+        ASSERT_TRUE(registry.writeText("software\\kelto", "storeKey", "4321"));
+        ASSERT_TRUE(registry.writeText("software\\kelto", "password", value));
+
+        MorvaneApp app;
+        ASSERT_TRUE(app.isUp());
+        EXPECT_EQ(app.text(ID_PASSWORD_EDIT), restored);
+        EXPECT_EQ(app.text(ID_CONFIRM_EDIT), restored);
+        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+        EXPECT_EQ(storedPasswordValue(), value);
+        app.click(ID_REMEMBER_BUTTON);
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kRemember));
+        EXPECT_EQ(storedPasswordValue(), std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
+    }
 }
 
 }  // namespace
