@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli_run.h"
+#include "container_header.h"
 #include "temp_folder.h"
 
 namespace {
@@ -124,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"SuggestedNamesBesideTheInput", FILE_LF, STDIN_CRLF, false, {}},
         RoundTrip{"OutputOptionOnOneThread", STDIN_BARE, FILE_CRLF, true, {"--threads", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tests write at the cheapest cost through the operations; only the programs
+// show what users' files get.
+TEST_F(MorvaneCli, WritesTheStandardCostIntoTheHeader) {
+    encryptInput();
+    const std::optional<ContainerHeader> header = containerHeader(readFile(encrypted));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->opslimit, 3u);
+    EXPECT_EQ(header->memlimit, 268'435'456u);
+}
 
 TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
     const auto refusal = [](const std::string& target) {

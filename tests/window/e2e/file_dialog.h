@@ -23,9 +23,14 @@ class FileDialog {
     // Both return once the dialog has gone; false if it stays.
     [[nodiscard]] bool confirm() const { return press(IDOK); }
     [[nodiscard]] bool cancel() const { return press(IDCANCEL); }
+    // Presses OK and returns at once, for a dialog that may stay behind a
+    // prompt of its own.
+    void clickOk() const { post(IDOK); }
+    [[nodiscard]] bool isOpen() const { return IsWindow(dialog_) != FALSE; }
 
   private:
     FileDialog(HWND dialog, HWND fileNameBox) : dialog_(dialog), fileNameBox_(fileNameBox) {}
+    void post(int button) const;
     [[nodiscard]] bool press(int button) const;
 
     HWND dialog_;
