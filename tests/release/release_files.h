@@ -1,8 +1,6 @@
 #pragma once
 
-#include <knownfolders.h>
-#include <shtypes.h>
-#include <windows.h>
+#include <shlobj.h>
 
 #include <optional>
 #include <string>
