@@ -35,6 +35,10 @@ void ReleaseTest::expectInstalledIn(const std::string& folder, const std::string
 
 void ReleaseTest::expectNothingInstalledIn(const std::string& folder) {
     EXPECT_FALSE(fileExists(folder)) << folder;
+    expectNothingRegistered();
+}
+
+void ReleaseTest::expectNothingRegistered() {
     EXPECT_FALSE(fileExists(startMenuShortcut()));
     EXPECT_FALSE(registryKeyExists(HKEY_CURRENT_USER, VERB_KEY));
     EXPECT_FALSE(registryKeyExists(HKEY_CURRENT_USER, UNINSTALL_KEY));

@@ -35,6 +35,8 @@ class ReleaseTest : public ::testing::Test {
     static void expectInstalledIn(const std::string& folder, const std::string& version);
     // None of the files, the shortcut, the Explorer entry or the entry.
     static void expectNothingInstalledIn(const std::string& folder);
+    // No shortcut, Explorer entry or installed-programs entry.
+    static void expectNothingRegistered();
 
     TempFolder folder_;
 };

@@ -49,6 +49,7 @@ TEST_P(UninstallTest, RemovesTheProgramAndKeepsTheRememberedPassword) {
     if (GetParam().leftInFolder.empty()) {
         expectNothingInstalledIn(folder);
     } else {
+        expectNothingRegistered();
         for (const std::string& name : GetParam().leftInFolder) {
             EXPECT_TRUE(fileExists(folder + "\\" + name)) << name;
         }
