@@ -280,4 +280,14 @@ TEST_F(MorvaneCli, HelpGoesToStandardOutput) {
     }
 }
 
+TEST_F(MorvaneCli, VersionIsTheProjectsOnStandardOutput) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"decrypt", input, "--version"}}) {
+        const CliRun run = runMorvaneCli(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "morvane-cli " MORVANE_PROJECT_VERSION "\n");
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "window/e2e/morvane_app.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/wide_text_win32.h"
 #include "window/control_ids.h"
@@ -62,7 +63,15 @@ MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments) {
     }
     UniqueKernelHandle thread(started.hThread);
     process_.reset(started.hProcess);
-    processId_ = started.dwProcessId;
+    waitForMainWindow();
+}
+
+MorvaneApp::MorvaneApp(UniqueKernelHandle process) : process_(std::move(process)) {
+    if (process_) waitForMainWindow();
+}
+
+void MorvaneApp::waitForMainWindow() {
+    processId_ = GetProcessId(process_.get());
     WaitForInputIdle(process_.get(), static_cast<DWORD>(kWaitLimit.count()));
     main_ = pollFor([&] { return findMainWindow(processId_); });
 }
