@@ -13,6 +13,9 @@ if(WIN32)
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_library(Sodium_LIBRARY NAMES libsodium.a PATHS ${_sodium_prefixes} PATH_SUFFIXES lib
                  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    # The licence of the source it was built from, which the release ships.
+    find_file(Sodium_LICENSE LICENSE PATHS ${_sodium_prefixes} PATH_SUFFIXES share/licenses/libsodium
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(PC_Sodium QUIET libsodium)

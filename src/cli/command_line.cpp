@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "morvane_version.h"
+
 const char* const USAGE =
     "usage: morvane-cli encrypt FILE [-o OUT] [options]\n"
     "       morvane-cli decrypt FILE [-o OUT] [options]\n"
-    "       morvane-cli --help\n"
+    "       morvane-cli --help | --version\n"
     "\n"
     "Encrypts FILE under a password, or decrypts a file that Morvane encrypted.\n"
     "The output goes to OUT, or else beside FILE under FILE's name with the\n"
@@ -18,10 +20,13 @@ const char* const USAGE =
     "  --password-stdin      take the password from the first line of standard input\n"
     "  --threads N           use at most N threads (default: one per CPU)\n"
     "  -h, --help            show this help\n"
+    "  --version             show the version\n"
     "\n"
     "Without --password-file or --password-stdin the password is asked for on the\n"
     "terminal, twice to encrypt. It is never taken from an argument.\n"
     "Exit status: 0 on success, 1 on any error.\n";
+
+const char* const VERSION_LINE = "morvane-cli " MORVANE_VERSION_TEXT "\n";
 
 namespace {
 
@@ -38,10 +43,11 @@ class Parser {
     explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
     ParsedCommandLine parse() {
-        // Asking for help needs nothing else to be right.
+        // Asking for help or the version needs nothing else to be right.
         for (const std::string& argument : arguments_) {
             if (argument == "--") break;
             if (argument == "-h" || argument == "--help") return HelpRequest{};
+            if (argument == "--version") return VersionRequest{};
         }
         std::vector<std::string> positional;
         bool optionsEnded = false;

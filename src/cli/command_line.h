@@ -23,14 +23,18 @@ struct CommandLine {
 };
 
 struct HelpRequest {};
+struct VersionRequest {};
 
 struct UsageError {
     std::string reason;
 };
 
-using ParsedCommandLine = std::variant<CommandLine, HelpRequest, UsageError>;
+using ParsedCommandLine = std::variant<CommandLine, HelpRequest, VersionRequest, UsageError>;
 
 // The arguments after the program's own name, as UTF-8 text.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const USAGE;
+
+// What --version prints: the program's name and the product's version.
+extern const char* const VERSION_LINE;

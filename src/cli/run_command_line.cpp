@@ -13,6 +13,10 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         writeStandardOutput(USAGE);
         return 0;
     }
+    if (std::holds_alternative<VersionRequest>(parsed)) {
+        writeStandardOutput(VERSION_LINE);
+        return 0;
+    }
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
         writeStandardError("morvane-cli: " + error->reason + "\n\n" + USAGE);
         return 1;

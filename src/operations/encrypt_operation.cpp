@@ -10,18 +10,28 @@
 #include "text_bytes.h"
 #include "wipe.h"
 
+namespace {
+
+// What is wrong with the typed password and its confirmation, if anything.
+// The copies that the port hands out for the checks are wiped here, or they
+// would go back to the heap still holding the password.
+const char* passwordProblem(FormPort& port) {
+    std::string password = port.passwordText();
+    const WipeOnExit wipePassword(password);
+    std::string confirm = port.confirmText();
+    const WipeOnExit wipeConfirm(confirm);
+    if (password.empty()) return "请输入密码！";
+    if (password != confirm) return "对不起，两次密码不一致！";
+    return nullptr;
+}
+
+}  // namespace
+
 void EncryptOperation::run() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
-    {
-        std::string typed = port_.passwordText();
-        std::string confirm = port_.confirmText();
-        const WipeOnExit wipeTyped(typed);
-        const WipeOnExit wipeConfirm(confirm);
-        if (typed.empty()) return fail("请输入密码！");
-        if (typed != confirm) return fail("对不起，两次密码不一致！");
-    }
+    if (const char* problem = passwordProblem(port_)) return fail(problem);
     if (!fileExists(path)) return fail("指定文件不存在！");
 
     const std::optional<std::string> output =

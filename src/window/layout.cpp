@@ -4,6 +4,7 @@
 
 #include "window/control_ids.h"
 #include "window/dpi.h"
+#include "window/path_hint.h"
 
 namespace {
 
@@ -16,9 +17,12 @@ constexpr RECT box(int left, int top, int width, int height) {
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kPasswordEdit = WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD;
 
+// In Tab order: the controls are created in this order, and Tab and
+// Shift+Tab follow it through those with WS_TABSTOP. Each label comes just
+// before the box it names, as screen readers expect.
 constexpr std::array<ControlDesign, 13> kControls = {{
     {ID_PATH_EDIT, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, false,
-     box(8, 8, 260, 20), "可直接拖拽文件到这里"},
+     box(8, 8, 260, 20), kPathHint},
     {ID_BROWSE_BUTTON, L"BUTTON", kButton, 0, false, box(8, 32, 50, 20), "选择"},
     {ID_ENCRYPT_BUTTON, L"BUTTON", kButton, 0, false, box(60, 32, 50, 20), "加密"},
     {ID_DECRYPT_BUTTON, L"BUTTON", kButton, 0, false, box(113, 32, 50, 20), "解密"},
@@ -30,10 +34,10 @@ constexpr std::array<ControlDesign, 13> kControls = {{
      ""},
     {ID_PASSWORD_LABEL, L"STATIC", SS_LEFTNOWORDWRAP, 0, true, box(7, 21, 32, 16), "密码："},
     {ID_PASSWORD_EDIT, L"EDIT", kPasswordEdit, WS_EX_CLIENTEDGE, true, box(40, 19, 144, 20), ""},
-    {ID_SHOW_CHECK, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, true, box(191, 18, 68, 24),
-     "查看密码"},
     {ID_CONFIRM_LABEL, L"STATIC", SS_LEFTNOWORDWRAP, 0, true, box(8, 49, 32, 16), "确认："},
     {ID_CONFIRM_EDIT, L"EDIT", kPasswordEdit, WS_EX_CLIENTEDGE, true, box(40, 46, 144, 20), ""},
+    {ID_SHOW_CHECK, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, true, box(191, 18, 68, 24),
+     "查看密码"},
     {ID_REMEMBER_BUTTON, L"BUTTON", kButton, 0, true, box(192, 46, 64, 20), "记住密码"},
 }};
 

@@ -6,6 +6,7 @@
 #include "platform/registry_win32.h"
 #include "window/main_window.h"
 #include "window/taskbar_button.h"
+#include "window/ui_message.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     if (!window.create(showCommand, programArguments())) return 1;
 
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab and the arrow keys move between the controls, as in a dialog.
-        if (IsDialogMessageW(window.handle(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatchUiMessage(window.handle(), message);
     return static_cast<int>(message.wParam);
 }

@@ -14,6 +14,7 @@
 #include "window/dpi.h"
 #include "window/layout.h"
 #include "window/open_dialog.h"
+#include "window/path_hint.h"
 #include "window/resources/resource_ids.h"
 #include "window/window_messages.h"
 
@@ -93,6 +94,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
         self->port_.emplace(window, self->taskbar_);
         self->passwordMemory_.emplace(*self->port_, self->cipher_, self->registry_,
                                       self->protection_);
+        self->focus_.emplace(window);
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -115,6 +117,15 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) onCommand(LOWORD(wParam));
+            if (HIWORD(wParam) == EN_SETFOCUS) onEditFocus(LOWORD(wParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) focus_->keepCurrent();
+            // On activation this gives the window itself the focus, which
+            // WM_SETFOCUS hands on.
+            return DefWindowProcW(window_, message, wParam, lParam);
+        case WM_SETFOCUS:
+            focus_->restoreIfLost();
             return 0;
         case WM_DROPFILES:
             onDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -183,6 +194,10 @@ void MainWindow::startUp(const std::vector<std::string>& arguments) {
     DragAcceptFiles(window_, TRUE);
     passwordMemory_->restoreAtStart();
     if (!arguments.empty() && !arguments.front().empty()) port_->setPathText(arguments.front());
+    // With a file named, the password is what comes next.
+    const HWND pathBox = GetDlgItem(window_, ID_PATH_EDIT);
+    focus_->keep(holdsPathHint(pathBox) ? pathBox : GetDlgItem(window_, ID_PASSWORD_EDIT));
+    focus_->restoreIfLost();
 }
 
 void MainWindow::onCommand(int id) {
@@ -213,6 +228,10 @@ void MainWindow::onCommand(int id) {
     }
 }
 
+void MainWindow::onEditFocus(int id) {
+    if (id == ID_PATH_EDIT) selectPathHint(GetDlgItem(window_, id));
+}
+
 void MainWindow::onDropFiles(HDROP drop) {
     // Of several files dropped at once, the first is taken.
     const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
@@ -240,6 +259,7 @@ void MainWindow::onWorkerDone() {
     operationRunning_ = false;
     setOperationButtonsEnabled(window_, true);
     refreshCursor(window_);
+    focus_->restoreIfLost();
     if (closeRequested_) DestroyWindow(window_);
 }
 
@@ -259,6 +279,9 @@ template <typename Operation>
 void MainWindow::startOperation() {
     if (operationRunning_) return;
     operationRunning_ = true;
+    // Disabling the button that has the focus leaves no control with it; it
+    // goes back there when the buttons come back.
+    focus_->keepCurrent();
     setOperationButtonsEnabled(window_, false);
     refreshCursor(window_);
     startWorker([this, window = window_] {

@@ -12,6 +12,7 @@
 #include "password_memory/text_cipher.h"
 #include "platform/registry.h"
 #include "platform/secret_protection.h"
+#include "window/focus_memory.h"
 #include "window/message_font.h"
 #include "window/taskbar_progress.h"
 #include "window/window_form_port.h"
@@ -43,6 +44,7 @@ class MainWindow {
     void startUp(const std::vector<std::string>& arguments);
 
     void onCommand(int id);
+    void onEditFocus(int id);
     void onDropFiles(HDROP drop);
     void onClose();
     void onWorkerDone();
@@ -61,6 +63,7 @@ class MainWindow {
     HWND window_ = nullptr;
     std::optional<WindowFormPort> port_;
     std::optional<PasswordMemory> passwordMemory_;
+    std::optional<FocusMemory> focus_;
     UniqueFont font_;
     bool operationRunning_ = false;
     bool closeRequested_ = false;

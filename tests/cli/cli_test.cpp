@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli_run.h"
+#include "container_header.h"
 #include "temp_folder.h"
 
 namespace {
@@ -124,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"SuggestedNamesBesideTheInput", FILE_LF, STDIN_CRLF, false, {}},
         RoundTrip{"OutputOptionOnOneThread", STDIN_BARE, FILE_CRLF, true, {"--threads", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tests write at the cheapest cost through the operations; only the programs
+// show what users' files get.
+TEST_F(MorvaneCli, WritesTheStandardCostIntoTheHeader) {
+    encryptInput();
+    const std::optional<ContainerHeader> header = containerHeader(readFile(encrypted));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->opslimit, 3u);
+    EXPECT_EQ(header->memlimit, 268'435'456u);
+}
 
 TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
     const auto refusal = [](const std::string& target) {
@@ -266,6 +277,16 @@ TEST_F(MorvaneCli, HelpGoesToStandardOutput) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, USAGE);
         EXPECT_EQ(run.out.rfind("usage: morvane-cli encrypt FILE", 0), 0u);
+    }
+}
+
+TEST_F(MorvaneCli, VersionIsTheProjectsOnStandardOutput) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"decrypt", input, "--version"}}) {
+        const CliRun run = runMorvaneCli(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "morvane-cli " MORVANE_PROJECT_VERSION "\n");
     }
 }
 

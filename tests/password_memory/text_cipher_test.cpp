@@ -39,6 +39,54 @@ TEST(TextCipher, EnciphersKnownVectors) {
     }
 }
 
+// Byte n is 7n mod 256.
+std::string multiplesOfSeven(std::size_t size) {
+    std::string bytes;
+    for (std::size_t n = 0; n < size; ++n) bytes += static_cast<char>(7 * n % 256);
+    return bytes;
+}
+
+// Known answers from tests/format_twin.py, a second implementation written
+// from the cipher's description (its 1-based arrays as they stand), not from
+// this code. A keystream fault that enciphering and deciphering share still
+// round-trips; these catch it. The script prints them under the same names.
+TEST(TextCipher, AgreesWithTheSecondImplementation) {
+    struct Case {
+        const char* name;
+        std::string plain;
+        std::string key;
+        std::string hexText;
+    } const cases[] = {
+        {"every byte value and more, past 256 bytes",
+         allBytes() + "the keystream's I wraps from 256 to 2", "1234",
+         "24,CB,94,9C,CB,B7,E1,D5,73,1E,2A,C8,39,1F,1A,68,D7,BF,19,47,05,C4,6F,B1,CE,"
+         "FF,15,F4,36,FB,92,D1,42,EB,CE,61,69,7D,CF,EA,29,1A,77,31,89,C8,78,96,0F,B0,"
+         "0D,D6,A1,47,2E,7A,70,81,5C,16,D4,FB,B3,F7,1A,9C,D7,0A,9A,84,86,6D,A1,63,0C,"
+         "61,CD,10,EE,0C,86,84,68,A3,22,B5,EC,EB,25,AD,E6,DF,1F,B7,85,AB,61,22,66,7E,"
+         "C8,03,F8,8B,2E,7F,DC,49,AE,34,8E,61,3E,06,9C,84,11,EA,E5,96,87,2B,E0,E3,DE,"
+         "CE,12,6E,E7,58,0C,8A,F0,CA,E0,34,B5,9C,3F,BC,16,15,D5,50,12,13,FD,58,16,49,"
+         "9C,E8,0F,FD,34,DA,C7,DA,87,F1,87,57,8E,CA,71,CC,5A,B3,28,52,16,40,35,B9,2A,"
+         "05,32,43,91,A9,A7,3A,CB,AA,14,33,7A,A3,A1,2F,11,0B,1D,BB,7F,7F,B6,3F,4E,BC,"
+         "36,CE,AF,E0,78,38,72,27,3A,BB,05,71,60,57,D3,E7,CE,27,41,21,03,10,31,5C,4C,"
+         "75,DC,00,56,E2,06,D4,29,EB,B7,2B,AA,59,5C,A6,F9,5E,87,40,08,31,96,88,AB,EF,"
+         "51,CD,4C,D4,6F,69,DB,18,51,A5,33,CC,1A,62,A9,D7,38,87,5A,85,AC,5C,1A,8E,61,"
+         "BE,28,E5,26,D8,0C,A1,45,C1,2D,B3,7D,7C,12,80,5B,BD,A2,"},
+        {"a key longer than the text", "hunter2", "a key that is longer than the text",
+         "C5,2F,E1,B2,68,48,E4,"},
+        {"a key longer than 256 bytes", "remembered", multiplesOfSeven(300),
+         "E8,45,15,87,4B,76,11,EC,D7,24,"},
+        {"an empty key", "已加密_密码", "", "F4,3C,D8,92,33,3C,B2,6D,3C,FB,57,8A,BE,CC,D8,39,"},
+        {"a four-digit key over a UTF-8 text", "密码 with space", "4821",
+         "2B,8C,C8,4A,84,0B,C2,10,C3,4E,B3,7B,45,3E,80,DA,20,"},
+    };
+    const TextCipher cipher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cipher.encipherToHex(c.plain, c.key), c.hexText);
+        EXPECT_EQ(cipher.decipherFromHex(c.hexText, c.key), c.plain);
+    }
+}
+
 // Past 128 bytes I wraps from 256 back to 2; the same script gives these
 // bytes 127 to 132 of 300 zero bytes under "1234".
 TEST(TextCipher, KeystreamWrapsAfter128Bytes) {

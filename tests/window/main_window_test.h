@@ -27,7 +27,8 @@ class RecordedTaskbar final : public TaskbarProgress {
 };
 
 // The real main window in the test's own process, on the test's thread, with
-// the real registry and DPAPI of the test's Wine prefix.
+// the real registry and DPAPI of the test's Wine prefix, shown and activated
+// as the program's own window is at its start.
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override { open({}); }
@@ -40,7 +41,7 @@ class MainWindowTest : public ::testing::Test {
         window_.reset();
         drainMessages();
         window_ = std::make_unique<MainWindow>(cipher_, registry_, protection_, taskbar_);
-        ASSERT_TRUE(window_->create(SW_SHOWNOACTIVATE, arguments));
+        ASSERT_TRUE(window_->create(SW_SHOWNORMAL, arguments));
     }
 
     HWND main() const { return window_->handle(); }

@@ -29,7 +29,7 @@ TEST_F(OperationLockTest, EncryptAndDecryptAreDisabledWhileAnOperationRuns) {
         std::atomic<bool> disabledWhileOpen = false;
         MessageBoxAnswer answer(main(), [&] { disabledWhileOpen = operationButtonsDisabled(); });
         click(button);
-        EXPECT_TRUE(pumpUntil([&] { return operationButtonsEnabled(); }));
+        EXPECT_TRUE(pumpUntil(main(), [&] { return operationButtonsEnabled(); }));
         const std::optional<SeenMessageBox> box = answer.seen();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->text, "请输入密码！");
@@ -45,7 +45,7 @@ TEST_F(OperationLockTest, ClosingDuringAnOperationWaitsForItsEnd) {
         aliveAfterClose = IsWindow(window) != FALSE;
     });
     click(ID_ENCRYPT_BUTTON);
-    EXPECT_TRUE(pumpUntil([&] { return !IsWindow(window); }));
+    EXPECT_TRUE(pumpUntil(window, [&] { return !IsWindow(window); }));
     ASSERT_TRUE(answer.seen());
     EXPECT_TRUE(aliveAfterClose);
     EXPECT_EQ(window_->handle(), nullptr);

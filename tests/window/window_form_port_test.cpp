@@ -38,7 +38,7 @@ TEST_F(WindowFormPortTest, CarriesAWorkersCallsToTheControls) {
         onTop = port.isAlwaysOnTop();
         done = true;
     });
-    const bool finished = pumpUntil([&] { return done.load(); });
+    const bool finished = pumpUntil(main(), [&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(path, "C:\\来自\\线程.txt");
@@ -61,7 +61,7 @@ TEST_F(WindowFormPortTest, AWorkersMessageBoxBelongsToTheUiThreadAndBlocksTheWor
         notify(port, "指定文件不存在！", MessageKind::Error);
         done = true;
     });
-    const bool finished = pumpUntil([&] { return done.load(); });
+    const bool finished = pumpUntil(main(), [&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     const std::optional<SeenMessageBox> box = answer.seen();
@@ -89,7 +89,7 @@ TEST_F(WindowFormPortTest, AWorkersProgressGoesToTheTaskbarOnTheUiThread) {
         port.showProgress({Progress::State::None, 0, 0});
         done = true;
     });
-    const bool finished = pumpUntil([&] { return done.load(); });
+    const bool finished = pumpUntil(main(), [&] { return done.load(); });
     worker.join();
     ASSERT_TRUE(finished);
     EXPECT_EQ(statesOf(taskbar_.shown),
@@ -124,7 +124,8 @@ TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
         cursorWhileOpen = cursorSet();
     });
     click(ID_DECRYPT_BUTTON);
-    EXPECT_TRUE(pumpUntil([&] { return IsWindowEnabled(control(ID_DECRYPT_BUTTON)) != FALSE; }));
+    EXPECT_TRUE(
+        pumpUntil(window, [&] { return IsWindowEnabled(control(ID_DECRYPT_BUTTON)) != FALSE; }));
     ASSERT_TRUE(answer.seen());
     EXPECT_EQ(answer.seen()->text, "打开指定加密文件失败！");
     EXPECT_EQ(whileOpen,

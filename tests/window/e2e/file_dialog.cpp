@@ -51,8 +51,12 @@ bool FileDialog::setFileName(std::string_view name) const {
     return setTextOf(fileNameBox_, name);
 }
 
-bool FileDialog::press(int button) const {
+void FileDialog::post(int button) const {
     PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog_, button)));
+}
+
+bool FileDialog::press(int button) const {
+    post(button);
     return pollFor([&] { return !IsWindow(dialog_); });
 }

@@ -32,8 +32,13 @@ std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId, std::chrono::mi
     return pollFor([&] { return messageBoxOf(processId); }, limit);
 }
 
-bool pressOk(const MessageBoxSeen& box) {
-    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
+bool hasButton(const MessageBoxSeen& box, int button) {
+    HWND control = GetDlgItem(box.window, button);
+    return control != nullptr && IsWindowVisible(control);
+}
+
+bool pressButton(const MessageBoxSeen& box, int button) {
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, button)));
     return pollFor([&] { return !IsWindow(box.window); });
 }

@@ -21,5 +21,11 @@ struct MessageBoxSeen {
 [[nodiscard]] std::optional<MessageBoxSeen> waitForMessageBox(
     DWORD processId, std::chrono::milliseconds limit = kWaitLimit);
 
-// Presses the box's OK and waits until it has gone; false if it stays.
-[[nodiscard]] bool pressOk(const MessageBoxSeen& box);
+// True when the box shows this button (IDOK, IDYES, IDNO...).
+[[nodiscard]] bool hasButton(const MessageBoxSeen& box, int button);
+
+// Presses the box's button and waits until the box has gone; false if it stays.
+[[nodiscard]] bool pressButton(const MessageBoxSeen& box, int button);
+[[nodiscard]] inline bool pressOk(const MessageBoxSeen& box) {
+    return pressButton(box, IDOK);
+}

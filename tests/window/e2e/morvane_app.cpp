@@ -1,6 +1,7 @@
 #include "window/e2e/morvane_app.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/wide_text_win32.h"
 #include "window/control_ids.h"
@@ -62,7 +63,15 @@ MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments) {
     }
     UniqueKernelHandle thread(started.hThread);
     process_.reset(started.hProcess);
-    processId_ = started.dwProcessId;
+    waitForMainWindow();
+}
+
+MorvaneApp::MorvaneApp(UniqueKernelHandle process) : process_(std::move(process)) {
+    if (process_) waitForMainWindow();
+}
+
+void MorvaneApp::waitForMainWindow() {
+    processId_ = GetProcessId(process_.get());
     WaitForInputIdle(process_.get(), static_cast<DWORD>(kWaitLimit.count()));
     main_ = pollFor([&] { return findMainWindow(processId_); });
 }
@@ -107,6 +116,16 @@ std::optional<wchar_t> MorvaneApp::passwordChar(int id) const {
     const std::optional<LRESULT> mask = sendTimed(control(id), EM_GETPASSWORDCHAR);
     if (!mask) return std::nullopt;
     return static_cast<wchar_t>(*mask);
+}
+
+std::optional<int> MorvaneApp::focusedControl() const {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &thread) ||
+        thread.hwndFocus == nullptr || GetParent(thread.hwndFocus) != main_) {
+        return std::nullopt;
+    }
+    return GetDlgCtrlID(thread.hwndFocus);
 }
 
 void MorvaneApp::close() const {

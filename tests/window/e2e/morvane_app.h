@@ -21,6 +21,9 @@ class MorvaneApp {
     // Starts the program with these arguments, quoted so that the program's
     // argument list holds exactly them, and waits for its main window.
     explicit MorvaneApp(const std::vector<std::string>& arguments = {});
+    // Takes over a program started by other means, such as a shell verb's
+    // command line, and waits for its main window.
+    explicit MorvaneApp(UniqueKernelHandle process);
     MorvaneApp(const MorvaneApp&) = delete;
     MorvaneApp& operator=(const MorvaneApp&) = delete;
     ~MorvaneApp();
@@ -46,6 +49,9 @@ class MorvaneApp {
     [[nodiscard]] bool isTopMost() const;
     // The mask character of an edit box; 0 when it shows its text.
     [[nodiscard]] std::optional<wchar_t> passwordChar(int id) const;
+    // The identifier of the control that has the keyboard focus in the
+    // program; nothing when none of the main window's controls has it.
+    [[nodiscard]] std::optional<int> focusedControl() const;
 
     // Asks the window to close, as its close button does.
     void close() const;
@@ -54,6 +60,8 @@ class MorvaneApp {
     [[nodiscard]] bool hasExited() const;
 
   private:
+    void waitForMainWindow();
+
     UniqueKernelHandle process_;
     DWORD processId_ = 0;
     HWND main_ = nullptr;

@@ -1,0 +1,125 @@
+; The per-user installer: no administrator rights, everything under the
+; user's own profile and HKEY_CURRENT_USER. Built by packaging/CMakeLists.txt:
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DSTAGE=DIR -DICON=FILE
+;            -DOUTFILE=FILE packaging/morvane.nsi
+; where STAGE holds the files of the release.
+
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include "LogicLib.nsh"
+!include "MUI2.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane"
+; The Explorer entry on every file.
+!define VERB_KEY "Software\Classes\*\shell\Morvane"
+!define VERB_TEXT "用 Morvane 加密或解密"
+
+Name "Morvane"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Morvane"
+; An upgrade goes where the installed version is.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Morvane ${VERSION}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=2052 "ProductName" "Morvane"
+VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "FileDescription" "Morvane 安装程序"
+VIAddVersionKey /LANG=2052 "CompanyName" "Kelto"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\morvane.exe"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; A running program's file cannot be replaced or deleted; going on would leave
+; a mixed or half-removed installation. The user may close it and retry; a
+; silent run ends at once with exit code 2 and changes nothing.
+!macro REFUSE_WHILE_IN_USE FILE
+    ${Do}
+        ClearErrors
+        ${IfNot} ${FileExists} "${FILE}"
+            ${Break}
+        ${EndIf}
+        FileOpen $0 "${FILE}" a
+        ${IfNot} ${Errors}
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Morvane 正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDCANCEL`
+            Abort "Morvane 正在运行，未做任何改动。"
+        ${EndIf}
+    ${Loop}
+!macroend
+
+!macro REFUSE_WHILE_RUNNING
+    !insertmacro REFUSE_WHILE_IN_USE "$INSTDIR\morvane.exe"
+    !insertmacro REFUSE_WHILE_IN_USE "$INSTDIR\morvane-cli.exe"
+!macroend
+
+Section
+    SetShellVarContext current
+    !insertmacro REFUSE_WHILE_RUNNING
+
+    SetOutPath "$INSTDIR"
+    File "${STAGE}/morvane.exe"
+    File "${STAGE}/morvane-cli.exe"
+    File "${STAGE}/使用说明.txt"
+    File "${STAGE}/LICENSE.txt"
+    File "${STAGE}/libsodium-LICENSE.txt"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateShortcut "$SMPROGRAMS\Morvane.lnk" "$INSTDIR\morvane.exe" "" \
+        "$INSTDIR\morvane.exe" 0 SW_SHOWNORMAL "" "可加密任意文件"
+
+    ; Both paths quoted: a file's name, spaces and all, arrives as the one
+    ; argument and cannot reach the program's path.
+    WriteRegStr HKCU "${VERB_KEY}" "" "${VERB_TEXT}"
+    WriteRegStr HKCU "${VERB_KEY}" "Icon" "$INSTDIR\morvane.exe"
+    WriteRegStr HKCU "${VERB_KEY}\command" "" '"$INSTDIR\morvane.exe" "%1"'
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Morvane"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Kelto"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\morvane.exe"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    SectionGetSize 0 $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Files are removed by name, and the folder only when that leaves it empty:
+; the user may have chosen a folder that holds files of their own. The
+; remembered password (HKCU\software\kelto) is the user's and stays.
+Section "Uninstall"
+    SetShellVarContext current
+    !insertmacro REFUSE_WHILE_RUNNING
+
+    Delete "$INSTDIR\morvane.exe"
+    Delete "$INSTDIR\morvane-cli.exe"
+    Delete "$INSTDIR\使用说明.txt"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\libsodium-LICENSE.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+
+    Delete "$SMPROGRAMS\Morvane.lnk"
+    DeleteRegKey HKCU "${VERB_KEY}"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd

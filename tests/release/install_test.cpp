@@ -1,0 +1,45 @@
+#include <shlobj.h>
+
+#include <string>
+
+#include "platform/wide_text_win32.h"
+#include "release/release_test.h"
+
+namespace {
+
+using InstallTest = ReleaseTest;
+
+// The manifest the installer runs under; Windows asks for an administrator
+// only when it says so.
+std::string manifestOf(const std::string& file) {
+    const HMODULE module = LoadLibraryExW(
+        widen(file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return {};
+    std::string text;
+    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
+        const HGLOBAL loaded = LoadResource(module, found);
+        text.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+TEST_F(InstallTest, AsksForNoAdministratorAndWritesNothingForOtherUsers) {
+    EXPECT_NE(manifestOf(installer()).find("level=\"asInvoker\""), std::string::npos)
+        << manifestOf(installer());
+
+    ASSERT_NO_FATAL_FAILURE(installQuietly(installer()));
+    // Wine runs every program with full rights, so a write that would need
+    // an administrator succeeds here: it has to be looked for.
+    EXPECT_FALSE(registryKeyExists(HKEY_LOCAL_MACHINE, UNINSTALL_KEY));
+    EXPECT_FALSE(registryKeyExists(HKEY_LOCAL_MACHINE, VERB_KEY));
+    EXPECT_FALSE(fileExists(knownFolder(FOLDERID_CommonPrograms) + "\\Morvane.lnk"));
+    EXPECT_FALSE(fileExists(knownFolder(FOLDERID_ProgramFilesX64) + "\\Morvane"));
+}
+
+TEST_F(InstallTest, SilentInstallPutsEverythingWhereItBelongs) {
+    ASSERT_NO_FATAL_FAILURE(installQuietly(installer()));
+    expectInstalledIn(defaultInstallFolder(), MORVANE_VERSION);
+}
+
+}  // namespace

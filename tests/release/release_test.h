@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "release/release_files.h"
+#include "release/setup_run.h"
+#include "temp_folder.h"
+
+// Each test case is a ctest test of its own, so it runs in a fresh Wine
+// prefix (scripts/wine-run) where nothing is installed yet.
+class ReleaseTest : public ::testing::Test {
+  protected:
+    static std::string installer() { return builtFile(MORVANE_INSTALLER); }
+    // The same files under a higher version, to see an upgrade.
+    static std::string nextInstaller() { return builtFile(MORVANE_NEXT_INSTALLER); }
+
+    static void installQuietly(const std::string& setup, const std::string& arguments = {}) {
+        const SetupRun run = installSilently(setup, arguments);
+        ASSERT_TRUE(run.ended) << "the installer did not end: a dialog may be waiting";
+        ASSERT_EQ(run.exitCode, 0u);
+    }
+
+    static void uninstallQuietly() {
+        ASSERT_TRUE(registryText(HKEY_CURRENT_USER, UNINSTALL_KEY, L"QuietUninstallString"))
+            << "no installed-programs entry to uninstall with";
+        const SetupRun run = uninstallSilently();
+        ASSERT_TRUE(run.ended) << "the uninstaller did not end: a dialog may be waiting";
+        ASSERT_EQ(run.exitCode, 0u);
+    }
+
+    // The release's files, the shortcut, the Explorer entry and the
+    // installed-programs entry, all for the installation in this folder.
+    static void expectInstalledIn(const std::string& folder, const std::string& version);
+    // None of the files, the shortcut, the Explorer entry or the entry.
+    static void expectNothingInstalledIn(const std::string& folder);
+    // No shortcut, Explorer entry or installed-programs entry.
+    static void expectNothingRegistered();
+
+    TempFolder folder_;
+};

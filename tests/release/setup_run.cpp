@@ -1,0 +1,61 @@
+#include "release/setup_run.h"
+
+#include <optional>
+
+#include "platform/unique_handle_win32.h"
+#include "platform/wide_text_win32.h"
+#include "release/release_files.h"
+#include "window/e2e/poll.h"
+
+namespace {
+
+// An installer takes a few seconds under Wine; a minute is never normal.
+constexpr std::chrono::milliseconds kSetupLimit{60'000};
+
+bool jobIsEmpty(HANDLE job) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    return QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                     sizeof(accounting), nullptr) &&
+           accounting.ActiveProcesses == 0;
+}
+
+}  // namespace
+
+SetupRun runSetup(const std::string& commandLine) {
+    SetupRun run;
+    UniqueKernelHandle job(CreateJobObjectW(nullptr, nullptr));
+    std::wstring line = widen(commandLine);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!job || !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &started)) {
+        return run;
+    }
+    UniqueKernelHandle process(started.hProcess);
+    UniqueKernelHandle thread(started.hThread);
+    // In the job before it runs, so that whatever it starts is in it too.
+    AssignProcessToJobObject(job.get(), process.get());
+    ResumeThread(thread.get());
+
+    run.ended = WaitForSingleObject(process.get(), static_cast<DWORD>(kSetupLimit.count())) ==
+                    WAIT_OBJECT_0 &&
+                pollFor([&] { return jobIsEmpty(job.get()); }, kSetupLimit);
+    if (!run.ended) {
+        TerminateJobObject(job.get(), 1);
+        return run;
+    }
+    GetExitCodeProcess(process.get(), &run.exitCode);
+    return run;
+}
+
+SetupRun installSilently(const std::string& installer, const std::string& arguments) {
+    return runSetup("\"" + installer + "\" /S" + (arguments.empty() ? "" : " " + arguments));
+}
+
+SetupRun uninstallSilently() {
+    const std::optional<std::string> command =
+        registryText(HKEY_CURRENT_USER, UNINSTALL_KEY, L"QuietUninstallString");
+    if (!command) return SetupRun{};
+    return runSetup(*command);
+}
