@@ -66,8 +66,7 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
         if (unreadable) return {DataCheck::Unreadable, false};
         if (unauthentic) return {DataCheck::Tampered, false};
 
-        std::span<const unsigned char> data =
-            std::span(out).first((count - 1) * SEGMENT_SIZE + layout.plainSize(index + count - 1));
+        std::span<const unsigned char> data = std::span(out).first(layout.plainSize(index, count));
         if (index == 0) {
             // Read again, the head must be the one that was checked: the
             // file may have been replaced since.

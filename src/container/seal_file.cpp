@@ -60,8 +60,7 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
             writer.seal(segment, layout.isLast(segment), bytes, &out[i * SEALED_SEGMENT_SIZE]);
         });
         if (!read) return SealOutcome::InputFailed;
-        const std::size_t plainBytes =
-            (count - 1) * SEGMENT_SIZE + layout.plainSize(index + count - 1);
+        const std::size_t plainBytes = layout.plainSize(index, count);
         digest.update(std::span(plain).first(plainBytes), workers);
         if (!output.write(layout.fileOffset(index),
                           std::span(out).first(plainBytes + count * SEGMENT_TAG_SIZE))) {

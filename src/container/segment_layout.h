@@ -28,6 +28,10 @@ class SegmentLayout {
     std::size_t sealedSize(std::uint64_t index) const {
         return plainSize(index) + SEGMENT_TAG_SIZE;
     }
+    // The plain bytes of `count` segments from `first` on, end to end.
+    std::size_t plainSize(std::uint64_t first, std::size_t count) const {
+        return (count - 1) * SEGMENT_SIZE + plainSize(first + count - 1);
+    }
     std::uint64_t fileOffset(std::uint64_t index) const {
         return HEADER_SIZE + index * SEALED_SEGMENT_SIZE;
     }
