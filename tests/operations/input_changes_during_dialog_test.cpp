@@ -1,5 +1,6 @@
 // The save dialog stands between the encryption's check that its input exists
-// and its read of it, and the user can do anything meanwhile.
+// and its read of it, and between the decryption's check of its container and
+// the write of its data; the user can do anything meanwhile.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +53,72 @@ TEST(InputChangesDuringTheDialog, AnInputGoneBeforeTheReadIsReportedAndNothingIs
             EXPECT_EQ(readFile(output), "old content");
         }
         EXPECT_EQ(folder.names(), c.left);
+    }
+}
+
+// Decrypted into the container's own folder, the data was written while it
+// was checked and the container is not read again; into another folder it is
+// opened again, and must still be the container that was checked.
+TEST(InputChangesDuringTheDialog, ADecryptionWritesOnlyWhatItChecked) {
+    const std::string original = std::string(3 << 20, 'o');
+    const auto replaceWith = [](const std::string& content) {
+        return [content](const TempFolder& folder, const std::string& container) {
+            const std::string other = folder.file("other.txt");
+            writeFile(other, content);
+            EXPECT_EQ(encryptFile(other, container, "secret").boxes().back(),
+                      successBox("加密", container));
+            removeFile(other);
+        };
+    };
+    const auto flipLastByte = [](const TempFolder&, const std::string& container) {
+        std::string bytes = readFile(container);
+        bytes.back() = static_cast<char>(bytes.back() ^ 1);
+        writeFile(container, bytes);
+    };
+    const struct {
+        const char* name;
+        bool elsewhere;
+        std::function<void(const TempFolder&, const std::string&)> change;
+        const char* message;  // nothing: the output is the original data
+    } cases[] = {
+        {"replaced, output beside it", false, replaceWith("another file"), nullptr},
+        {"removed, output beside it", false,
+         [](const TempFolder&, const std::string& container) { removeFile(container); }, nullptr},
+        {"replaced, output elsewhere", true, replaceWith("another file"), "文件已经被非法篡改！"},
+        {"replaced by one of the same size, output elsewhere", true, replaceWith(original),
+         "文件已经被非法篡改！"},
+        {"altered, output elsewhere", true, flipLastByte, "文件已经被非法篡改！"},
+        {"removed, output elsewhere", true,
+         [](const TempFolder&, const std::string& container) { removeFile(container); },
+         "打开指定加密文件失败！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        TempFolder other;
+        const std::string input = folder.file("in.txt");
+        const std::string container = folder.file("已加密_in.txt");
+        writeFile(input, original);
+        ASSERT_EQ(encryptFile(input, container, "secret").boxes().back(),
+                  successBox("加密", container));
+        removeFile(input);
+        const std::string output = (c.elsewhere ? other : folder).file("已解密_in.txt");
+        ScriptedFormPort port;
+        port.path = container;
+        port.password = "secret";
+        port.saveDialog = [&](const SaveDialogPreset&) -> std::optional<std::string> {
+            c.change(folder, container);
+            return output;
+        };
+        DecryptOperation(port).run();
+        if (!c.message) {
+            EXPECT_EQ(port.boxes(), std::vector<std::string>{successBox("解密", output)});
+            EXPECT_TRUE(readFile(output) == original);
+            continue;
+        }
+        EXPECT_EQ(port.boxes(), std::vector<std::string>{errorBox(c.message)});
+        EXPECT_TRUE(other.names().empty());
+        for (const std::string& name : folder.names()) EXPECT_FALSE(name.starts_with(".morvane-"));
     }
 }
 
