@@ -3,8 +3,8 @@
 #include <atomic>
 #include <new>
 #include <optional>
-#include <vector>
 
+#include "container/batch_buffer.h"
 #include "container/data_digest.h"
 #include "container/write_behind.h"
 #include "platform/files.h"
@@ -13,10 +13,10 @@
 SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
     if (!reader.layout()) return SegmentRead::Unauthentic;
     try {
-        std::vector<unsigned char> sealed(SEALED_SEGMENT_SIZE);
-        std::vector<unsigned char> plain(reader.layout()->plainSize(0));
+        BatchBuffer sealed(SEALED_SEGMENT_SIZE);
+        BatchBuffer plain(reader.layout()->plainSize(0));
         const SegmentRead read = reader.readSegment(0, sealed.data(), plain.data());
-        if (read == SegmentRead::Authentic) head = parseRecordsHead(plain);
+        if (read == SegmentRead::Authentic) head = parseRecordsHead(plain.bytes());
         return read;
     } catch (const std::bad_alloc&) {
         // Without memory a sound file cannot be read: that says nothing of
@@ -33,9 +33,8 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
     const std::uint64_t dataSize = *head.dataLength;
 
     const std::size_t batch = batchSegments(layout.segments());
-    std::vector<unsigned char> sealed(batch * SEALED_SEGMENT_SIZE);
-    std::vector<unsigned char> plain[2] = {std::vector<unsigned char>(batch * SEGMENT_SIZE),
-                                           std::vector<unsigned char>(batch * SEGMENT_SIZE)};
+    BatchBuffer sealed(batch * SEALED_SEGMENT_SIZE);
+    BatchBuffer plain[2] = {BatchBuffer(batch * SEGMENT_SIZE), BatchBuffer(batch * SEGMENT_SIZE)};
     ParallelWorkers workers(batchThreads(batch));
     DataDigest digest(dataSize);
     std::optional<WriteBehind> output;
@@ -46,12 +45,12 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
     int turn = 0;
     for (std::uint64_t index = 0; index < layout.segments(); index += batch) {
         const std::size_t count = batchSegments(layout.segments() - index);
-        std::vector<unsigned char>& out = plain[turn];
+        BatchBuffer& out = plain[turn];
         std::atomic<bool> unreadable = false;
         std::atomic<bool> unauthentic = false;
         workers.run(count, [&](std::size_t i) {
-            switch (reader.readSegment(index + i, &sealed[i * SEALED_SEGMENT_SIZE],
-                                       &out[i * SEGMENT_SIZE])) {
+            switch (reader.readSegment(index + i, sealed.data() + i * SEALED_SEGMENT_SIZE,
+                                       out.data() + i * SEGMENT_SIZE)) {
                 case SegmentRead::Authentic:
                     break;
                 case SegmentRead::Unauthentic:
@@ -66,7 +65,7 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
         if (unreadable) return {DataCheck::Unreadable, false};
         if (unauthentic) return {DataCheck::Tampered, false};
 
-        std::span<const unsigned char> data = std::span(out).first(layout.plainSize(index, count));
+        std::span<const unsigned char> data = out.bytes().first(layout.plainSize(index, count));
         if (index == 0) {
             // Read again, the head must be the one that was checked: the
             // file may have been replaced since.

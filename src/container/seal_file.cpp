@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <new>
-#include <vector>
 
+#include "container/batch_buffer.h"
 #include "container/container_writer.h"
 #include "container/data_digest.h"
 #include "container/records.h"
@@ -26,17 +26,16 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
 
     // The first segment stands apart: the batches are those after it.
     const std::size_t batch = batchSegments(layout.segments() - 1);
-    std::vector<unsigned char> first(layout.plainSize(0));
-    std::vector<unsigned char> plain(batch * SEGMENT_SIZE);
-    std::vector<unsigned char> sealed[2] = {
-        std::vector<unsigned char>(batch * SEALED_SEGMENT_SIZE),
-        std::vector<unsigned char>(batch * SEALED_SEGMENT_SIZE)};
-    std::vector<unsigned char> sealedFirst(layout.sealedSize(0));
+    BatchBuffer first(layout.plainSize(0));
+    BatchBuffer plain(batch * SEGMENT_SIZE);
+    BatchBuffer sealed[2] = {BatchBuffer(batch * SEALED_SEGMENT_SIZE),
+                             BatchBuffer(batch * SEALED_SEGMENT_SIZE)};
+    BatchBuffer sealedFirst(layout.sealedSize(0));
     ParallelWorkers workers(batchThreads(batch));
     DataDigest digest(dataSize);
     WriteBehind output(writer.file());
 
-    const std::span<unsigned char> firstData = std::span(first).subspan(RECORDS_HEAD_SIZE);
+    const std::span<unsigned char> firstData = first.bytes().subspan(RECORDS_HEAD_SIZE);
     if (!input.readAt(0, firstData)) return SealOutcome::InputFailed;
     digest.update(firstData, workers);
     std::uint64_t done = firstData.size();
@@ -45,25 +44,26 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
     int turn = 0;
     for (std::uint64_t index = 1; index < layout.segments(); index += batch) {
         const std::size_t count = batchSegments(layout.segments() - index);
-        std::vector<unsigned char>& out = sealed[turn];
+        BatchBuffer& out = sealed[turn];
         std::atomic<bool> read = true;
         // Each segment is sealed right after it is read, while its bytes are
         // still in the cache.
         workers.run(count, [&](std::size_t i) {
             const std::uint64_t segment = index + i;
             const std::span<unsigned char> bytes =
-                std::span(plain).subspan(i * SEGMENT_SIZE, layout.plainSize(segment));
+                plain.bytes().subspan(i * SEGMENT_SIZE, layout.plainSize(segment));
             if (!input.readAt(dataOffset(segment), bytes)) {
                 read = false;
                 return;
             }
-            writer.seal(segment, layout.isLast(segment), bytes, &out[i * SEALED_SEGMENT_SIZE]);
+            writer.seal(segment, layout.isLast(segment), bytes,
+                        out.data() + i * SEALED_SEGMENT_SIZE);
         });
         if (!read) return SealOutcome::InputFailed;
         const std::size_t plainBytes = layout.plainSize(index, count);
-        digest.update(std::span(plain).first(plainBytes), workers);
+        digest.update(plain.bytes().first(plainBytes), workers);
         if (!output.write(layout.fileOffset(index),
-                          std::span(out).first(plainBytes + count * SEGMENT_TAG_SIZE))) {
+                          out.bytes().first(plainBytes + count * SEGMENT_TAG_SIZE))) {
             return SealOutcome::OutputFailed;
         }
         turn = 1 - turn;
@@ -73,9 +73,9 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
     if (!input.sizeUnchanged()) return SealOutcome::InputFailed;
 
     const RecordsHeadBytes head = recordsHead(passwordDigest, digest.finish(), dataSize);
-    std::copy(head.begin(), head.end(), first.begin());
-    writer.seal(0, layout.isLast(0), first, sealedFirst.data());
-    const bool written = output.write(layout.fileOffset(0), sealedFirst) && output.finish();
+    std::copy(head.begin(), head.end(), first.data());
+    writer.seal(0, layout.isLast(0), first.bytes(), sealedFirst.data());
+    const bool written = output.write(layout.fileOffset(0), sealedFirst.bytes()) && output.finish();
     return written ? SealOutcome::Sealed : SealOutcome::OutputFailed;
 }
 
