@@ -12,21 +12,21 @@ bool heldByAnotherProgram(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
-constexpr DWORD kFirstPauseMs = 10;
-constexpr DWORD kLongestPauseMs = 250;
-constexpr DWORD kAllPausesMs = 2000;
+constexpr ULONGLONG kFirstPauseMs = 10;
+constexpr ULONGLONG kLongestPauseMs = 250;
+constexpr ULONGLONG kTriesForMs = 2000;
 
-// Runs the call until it succeeds, fails for another reason, or the pauses
-// have used up their time. GetLastError() is the call's own afterwards.
+// Runs the call until it succeeds, fails for another reason, or its time is
+// up. GetLastError() is the call's own afterwards.
 template <typename Call>
 bool retried(Call call) {
-    DWORD pause = kFirstPauseMs;
-    DWORD paused = 0;
+    const ULONGLONG end = GetTickCount64() + kTriesForMs;
+    ULONGLONG pause = kFirstPauseMs;
     while (!call()) {
-        if (!heldByAnotherProgram(GetLastError()) || paused >= kAllPausesMs) return false;
-        pause = std::min(pause, kAllPausesMs - paused);
-        Sleep(pause);
-        paused += pause;
+        const ULONGLONG now = GetTickCount64();
+        if (!heldByAnotherProgram(GetLastError()) || now >= end) return false;
+        pause = std::min(pause, end - now);
+        Sleep(static_cast<DWORD>(pause));
         pause = std::min(pause * 2, kLongestPauseMs);
     }
     return true;
