@@ -19,8 +19,18 @@
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
 
+// As the file itself has them: asked by name, Wine adds the hidden
+// attribute to every name that starts with a dot, as Linux hides those.
 inline DWORD attributesOf(const std::string& path) {
-    return GetFileAttributesW(widen(path).c_str());
+    const UniqueFileHandle file(CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                            nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return information.dwFileAttributes;
 }
 
 // Owner, group and access list, in the security descriptor language, so that
