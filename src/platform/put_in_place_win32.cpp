@@ -87,9 +87,9 @@ bool setBasicInformation(HANDLE file, DWORD attributes, const FILETIME* created)
 }
 
 // The temporary file was made hidden, so that it shows nowhere while it is
-// written; what it shows now is the replaced file's attributes (read-only
-// comes back after the rename, as Windows does not replace a read-only
-// file), or those of any new file in the folder.
+// written. Now it takes the replaced file's attributes and creation time
+// (read-only comes after the rename), or it keeps what any new file in its
+// folder gets, without the hidden attribute.
 bool setAttributesForTarget(HANDLE file, const std::optional<Replaced>& replaced) {
     if (replaced) {
         return setBasicInformation(file,
