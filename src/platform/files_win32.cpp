@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "files.h"
+#include "long_path_win32.h"
+#include "put_in_place_win32.h"
+#include "retried_file_calls_win32.h"
 #include "wide_text_win32.h"
 
+namespace {
+
+std::wstring apiPath(const std::string& path) {
+    return fileApiPath(widen(path));
+}
+
+}  // namespace
+
 bool fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    const DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -15,7 +27,7 @@ bool fileExists(const std::string& path) {
 // an editor that keeps a document open does: the reader fails if the size
 // changes under it, and a container's segments fail their tags.
 std::optional<InputFile> InputFile::open(const std::string& path) {
-    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(apiPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -73,6 +85,9 @@ static std::wstring folderOf(const std::wstring& path) {
 
 // The temporary name says whose it is, as on POSIX: a write cut short by a
 // killed process or a power cut leaves a file that anyone can tell is ours.
+// It is hidden, so that Explorer shows it neither while it is written nor
+// after such a cut; the commit gives the output the attributes it should
+// have, which takes reading them too.
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::wstring folder = folderOf(widen(place));
@@ -80,8 +95,9 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         const std::wstring temporary = folder + L".morvane-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(counter++) + L".tmp";
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(fileApiPath(temporary).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
         if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
     }
@@ -101,7 +117,9 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::discard() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
-    if (!temporary_.empty()) DeleteFileW(widen(temporary_).c_str());
+    // A file that cannot be removed even after a while stays, under a name
+    // that says whose it is.
+    if (!temporary_.empty()) static_cast<void>(removeFile(apiPath(temporary_)));
     temporary_.clear();
 }
 
@@ -118,15 +136,9 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
 }
 
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
-    const bool flushed = FlushFileBuffers(file_) != 0;
-    const bool closed = CloseHandle(file_) != 0;
-    file_ = INVALID_HANDLE_VALUE;
-    // Without MOVEFILE_REPLACE_EXISTING the move refuses a target that
-    // exists by the time it runs, however late it appeared.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH |
-                        (existing == ExistingTarget::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!flushed || !closed ||
-        !MoveFileExW(widen(temporary_).c_str(), widen(target).c_str(), flags)) {
+    const bool placed = putInPlace(UniqueFileHandle(std::exchange(file_, INVALID_HANDLE_VALUE)),
+                                   apiPath(temporary_), apiPath(target), existing);
+    if (!placed) {
         discard();
         return false;
     }

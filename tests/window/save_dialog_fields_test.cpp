@@ -71,6 +71,12 @@ TEST(SaveDialogFieldsTest, PresetBecomesTheDialogsFields) {
          L"C:/docs",
          L"txt",
          L"C:/docs\\已加密_a.txt"},
+        // A folder of 300 characters is handed over whole.
+        {{"*.txt|*.txt", "D:\\" + std::string(297, 'd'), "*.txt", "已加密_a.txt"},
+         L"*.txt\0*.txt\0\0"s,
+         L"D:\\" + std::wstring(297, L'd'),
+         L"txt",
+         L"D:\\" + std::wstring(297, L'd') + L"\\已加密_a.txt"},
         // A path without a folder: the dialog chooses its own.
         {{"*.txt|*.txt", "", "*.txt", "已加密_a.txt"},
          L"*.txt\0*.txt\0\0"s,

@@ -1,0 +1,43 @@
+#include "platform/retried_file_calls_win32.h"
+
+#include <algorithm>
+
+namespace {
+
+// What a brief hold on the file by another program looks like: Windows says
+// access denied, rather than sharing violation, for a file whose deletion is
+// pending, or for a rename over a file that another program holds open.
+bool heldByAnotherProgram(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+constexpr ULONGLONG kFirstPauseMs = 10;
+constexpr ULONGLONG kLongestPauseMs = 250;
+constexpr ULONGLONG kTriesForMs = 2000;
+
+// Runs the call until it succeeds, fails for another reason, or its time is
+// up. GetLastError() is the call's own afterwards.
+template <typename Call>
+bool retried(Call call) {
+    const ULONGLONG end = GetTickCount64() + kTriesForMs;
+    ULONGLONG pause = kFirstPauseMs;
+    while (!call()) {
+        const ULONGLONG now = GetTickCount64();
+        if (!heldByAnotherProgram(GetLastError()) || now >= end) return false;
+        pause = std::min(pause, end - now);
+        Sleep(static_cast<DWORD>(pause));
+        pause = std::min(pause * 2, kLongestPauseMs);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool moveFile(const std::wstring& from, const std::wstring& to, DWORD flags) {
+    return retried([&] { return MoveFileExW(from.c_str(), to.c_str(), flags) != 0; });
+}
+
+bool removeFile(const std::wstring& path) {
+    return retried([&] { return DeleteFileW(path.c_str()) != 0; });
+}

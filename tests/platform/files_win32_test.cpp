@@ -1,0 +1,141 @@
+// The Windows file layer with real files: what a replaced target keeps, what
+// a new one gets, and another program holding the target while the output
+// is put in its place.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/wide_text_win32.h"
+#include "temp_folder.h"
+#include "windows_files.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::span<const unsigned char> bytes(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+[[nodiscard]] bool writeThrough(const std::string& target, const std::string& content,
+                                ExistingTarget existing) {
+    std::optional<ReplacingFile> file = ReplacingFile::create(target);
+    return file && file->writeAt(0, bytes(content)) && file->commit(target, existing);
+}
+
+struct Seen {
+    DWORD attributes;
+    std::string security;
+    bool operator==(const Seen&) const = default;
+};
+Seen seen(const std::string& file) {
+    return {attributesOf(file), securityOf(file)};
+}
+void PrintTo(const Seen& seen, std::ostream* out) {
+    *out << "attributes 0x" << std::hex << seen.attributes << ", security " << seen.security;
+}
+
+// A target as its user left it: written files have the archive attribute.
+struct TargetSetup {
+    const char* what;
+    DWORD attributes;
+    bool userOnly;
+};
+const TargetSetup SETUPS[] = {
+    {"plain", 0, false},
+    {"hidden", FILE_ATTRIBUTE_HIDDEN, false},
+    {"read-only", FILE_ATTRIBUTE_READONLY, false},
+    {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
+    {"system and hidden", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN, false},
+    {"only its user may open it", 0, true},
+    {"read-only, hidden, only its user", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true},
+};
+
+[[nodiscard]] bool setUp(const std::string& target, const TargetSetup& setup) {
+    writeFile(target, "old content");
+    return (!setup.userOnly || restrictToUser(target)) &&
+           SetFileAttributesW(widen(target).c_str(), setup.attributes | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// Wine takes a file's creation time from Linux, where no call sets it, so
+// the creation time that a replaced target keeps is not compared here.
+TEST(WindowsFiles, AReplacedTargetKeepsItsAttributesAndSecurity) {
+    for (const std::size_t pathLength : {0, 300}) {
+        for (const TargetSetup& setup : SETUPS) {
+            SCOPED_TRACE(testing::Message() << setup.what << ", path length " << pathLength);
+            TempFolder folder;
+            const std::string target = pathLength
+                                           ? fileWithPathLength(folder, pathLength, "目标.bin")
+                                           : folder.file("目标.bin");
+            ASSERT_TRUE(setUp(target, setup));
+            const Seen before = seen(target);
+
+            ASSERT_TRUE(writeThrough(target, "new content", ExistingTarget::Replace));
+            EXPECT_EQ(readFile(target), "new content");
+            EXPECT_EQ(seen(target), before);
+            EXPECT_EQ(namesIn(folderOf(target)), std::vector<std::string>{"目标.bin"});
+        }
+    }
+}
+
+// The temporary file is hidden while it is written; the output it becomes
+// has what a file that another program makes in the folder has, whether
+// the name was free or its file went away after the user agreed to
+// replace it.
+TEST(WindowsFiles, ANewOutputIsLikeAnyNewFileAndItsTemporaryFileIsHidden) {
+    for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+        SCOPED_TRACE(existing == ExistingTarget::Keep ? "a free name" : "a target that went");
+        TempFolder folder;
+        const std::string other = folder.file("another program's");
+        writeFile(other, "x");
+        const std::string output = folder.file("新.bin");
+        if (existing == ExistingTarget::Replace) writeFile(output, "old content");
+
+        std::optional<ReplacingFile> file = ReplacingFile::create(output);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new content")));
+        std::vector<std::string> temporary = folder.names();
+        std::erase_if(temporary,
+                      [](const std::string& name) { return !name.starts_with(".morvane-"); });
+        ASSERT_EQ(temporary.size(), 1u);
+        EXPECT_TRUE(attributesOf(folder.file(temporary[0])) & FILE_ATTRIBUTE_HIDDEN);
+
+        if (existing == ExistingTarget::Replace) {
+            ASSERT_TRUE(DeleteFileW(widen(output).c_str()));
+        }
+        ASSERT_TRUE(file->commit(output, existing));
+        EXPECT_EQ(readFile(output), "new content");
+        EXPECT_EQ(seen(output), seen(other));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"another program's", "新.bin"}));
+    }
+}
+
+// Another program that has the target open for a moment delays the commit;
+// one that keeps it open makes it fail with the target as it was, its
+// read-only attribute too, and no temporary file left.
+TEST(WindowsFiles, ACommitWaitsOutABriefHoldOnTheTargetButNotALongOne) {
+    const std::string content(3 << 20, 'n');
+    const struct {
+        const char* what;
+        std::chrono::milliseconds hold;
+        bool committed;
+    } cases[] = {
+        {"held for 300 ms", 300ms, true},
+        {"held until it has failed", HeldFile::kUntilGone, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string target = folder.file("target");
+        ASSERT_TRUE(setUp(target, SETUPS[6]));
+        const Seen before = seen(target);
+        const HeldFile held(target, c.hold);
+        ASSERT_TRUE(held.opened());
+
+        EXPECT_EQ(writeThrough(target, content, ExistingTarget::Replace), c.committed);
+        EXPECT_TRUE(readFile(target) == (c.committed ? content : "old content"));
+        EXPECT_EQ(seen(target), before);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#pragma once
+
+// What the Windows tests look at and do to real files, with nothing of the
+// program's own file layer: a file's attributes and security as Windows
+// reports them, a security that only the owner passes, a path of a given
+// length, and another program's handle on a file.
+#include <windows.h>
+// Needs windows.h before it.
+#include <sddl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/unique_handle_win32.h"
+#include "platform/wide_text_win32.h"
+#include "temp_folder.h"
+
+// As the file itself has them: asked by name, Wine adds the hidden
+// attribute to every name that starts with a dot, as Linux hides those.
+inline DWORD attributesOf(const std::string& path) {
+    const UniqueFileHandle file(CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                            nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return information.dwFileAttributes;
+}
+
+// Owner, group and access list, in the security descriptor language, so that
+// a difference reads as one.
+inline std::string securityOf(const std::string& path) {
+    constexpr SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetFileSecurityW(widen(path).c_str(), parts, nullptr, 0, &needed);
+    std::string descriptor(needed, '\0');
+    if (needed == 0 ||
+        !GetFileSecurityW(widen(path).c_str(), parts, descriptor.data(), needed, &needed)) {
+        return "no security: error " + std::to_string(GetLastError());
+    }
+    wchar_t* text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
+                                                              parts, &text, nullptr)) {
+        return "unreadable security";
+    }
+    const UniqueLocalMemory<wchar_t*> owned(text);
+    return narrow(text);
+}
+
+// The text form of the user's own security identifier.
+inline std::wstring userSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    const UniqueKernelHandle owned(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::string user(size, '\0');
+    if (!GetTokenInformation(token, TokenUser, user.data(), size, &size)) return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+        return {};
+    }
+    const UniqueLocalMemory<wchar_t*> ownedText(text);
+    return text;
+}
+
+// A protected access list that lets only the user in, as a user who
+// restricts a file of theirs sets it.
+inline bool restrictToUser(const std::string& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            (L"D:P(A;;FA;;;" + userSid() + L")").c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        return false;
+    }
+    const UniqueLocalMemory<PSECURITY_DESCRIPTOR> owned(descriptor);
+    return SetFileSecurityW(widen(path).c_str(), DACL_SECURITY_INFORMATION, descriptor) != 0;
+}
+
+// Names of everything in the folder, sorted. The C++ library's folder
+// listing takes no path of MAX_PATH or more.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((widen(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(narrow(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::string folderOf(const std::string& file) {
+    return file.substr(0, file.find_last_of("\\/"));
+}
+
+// A file in a folder of nested folders, named so that its full path is
+// exactly `length` characters long (UTF-16, as Windows counts).
+inline std::string fileWithPathLength(const TempFolder& folder, std::size_t length,
+                                      const std::string& name) {
+    std::string path = folder.file("");
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    const std::size_t nameLength = widen(name).size();
+    for (char letter = 'a'; widen(path).size() + 1 + 60 + 1 + nameLength < length; ++letter) {
+        path += "\\" + std::string(50, letter);
+    }
+    const std::size_t rest = length - widen(path).size() - 1 - nameLength - 1;
+    path += "\\" + std::string(rest, 'z');
+    std::filesystem::create_directories(fsPath(path));
+    return path + "\\" + name;
+}
+
+// Another program's handle on a file that shares reading and writing but
+// not deletion, as a scanner, an indexer or an editor takes it: Windows then
+// refuses to rename over the file or to remove it. Let go after `hold`, or
+// when this goes.
+class HeldFile {
+  public:
+    static constexpr std::chrono::milliseconds kUntilGone{INFINITE};
+
+    HeldFile(const std::string& path, std::chrono::milliseconds hold, DWORD access = GENERIC_READ,
+             DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE)
+        : handle_(CreateFileW(widen(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, 0,
+                              nullptr)),
+          release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (!handle_ || !release_) return;
+        letGo_ = std::thread([this, hold] {
+            WaitForSingleObject(release_.get(), static_cast<DWORD>(hold.count()));
+            handle_.reset();
+        });
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() {
+        if (letGo_.joinable()) {
+            SetEvent(release_.get());
+            letGo_.join();
+        }
+    }
+
+    // False when the file could not be opened.
+    [[nodiscard]] bool opened() const { return letGo_.joinable(); }
+
+  private:
+    UniqueFileHandle handle_;
+    UniqueKernelHandle release_;
+    std::thread letGo_;
+};
