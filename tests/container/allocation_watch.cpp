@@ -14,8 +14,7 @@ void resetLargestAllocation() {
     largest = 0;
 }
 
-// The array, nothrow and sized forms of the standard library forward to these.
-void* operator new(std::size_t size) {
+static void* watchedAllocation(std::size_t size) {
     std::size_t seen = largest;
     while (size > seen && !largest.compare_exchange_weak(seen, size)) {
     }
@@ -23,10 +22,28 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// The nothrow forms of the standard library forward to these. The array
+// forms do too, but not under AddressSanitizer, whose runtime has its own.
+void* operator new(std::size_t size) {
+    return watchedAllocation(size);
+}
+
+void* operator new[](std::size_t size) {
+    return watchedAllocation(size);
+}
+
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
