@@ -4,12 +4,8 @@
 #include <atomic>
 
 #include "files.h"
+#include "temporary_files.h"
 #include "wide_text_win32.h"
-
-bool fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Others may go on writing, renaming or deleting a file while it is read, as
 // an editor that keeps a document open does: the reader fails if the size
@@ -80,10 +76,14 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         const std::wstring temporary = folder + L".morvane-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(counter++) + L".tmp";
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Remembered for an interruption, which deletes it while it is open.
+        if (!rememberTemporaryFile(narrow(temporary))) return std::nullopt;
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
-        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+        const DWORD error = GetLastError();
+        forgetTemporaryFile(narrow(temporary));
+        if (error != ERROR_FILE_EXISTS) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -101,7 +101,10 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::discard() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
-    if (!temporary_.empty()) DeleteFileW(widen(temporary_).c_str());
+    if (!temporary_.empty()) {
+        DeleteFileW(widen(temporary_).c_str());
+        forgetTemporaryFile(temporary_);
+    }
     temporary_.clear();
 }
 
@@ -130,6 +133,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
         discard();
         return false;
     }
+    forgetTemporaryFile(temporary_);
     temporary_.clear();
     return true;
 }
