@@ -52,6 +52,8 @@ class CliProcess {
 
     bool started() const;
     unsigned long id() const;
+    // True until it ends; what it printed stays to be read by finish().
+    bool running();
     // POSIX: sends the signal. Windows: Ctrl+C on the shared console
     // (CTRL_C_EVENT), which reaches this test too, and which it ignores.
     void interrupt(int how);

@@ -119,6 +119,13 @@ unsigned long CliProcess::id() const {
     return static_cast<unsigned long>(pid_);
 }
 
+bool CliProcess::running() {
+    siginfo_t info{};
+    return pid_ > 0 &&
+           waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 void CliProcess::interrupt(int how) {
     if (pid_ > 0) kill(pid_, how);
 }

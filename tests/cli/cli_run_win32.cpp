@@ -56,12 +56,15 @@ BOOL WINAPI ignoreInterruption(DWORD) {
     return TRUE;
 }
 
-// A console for the test, which its runs share, as the runs of a command
-// prompt share its window. The test's own output stays where it went.
+// A console of the test's own, which its runs share, as the runs of a
+// command prompt share its window. The test's own output stays where it went.
 void shareAConsole() {
     static const bool made = [] {
         const HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
                                   GetStdHandle(STD_ERROR_HANDLE)};
+        // Wine gives a program started without a console a stand-in that
+        // carries no console events.
+        FreeConsole();
         AllocConsole();
         SetStdHandle(STD_INPUT_HANDLE, handles[0]);
         SetStdHandle(STD_OUTPUT_HANDLE, handles[1]);
@@ -154,6 +157,10 @@ bool CliProcess::started() const {
 
 unsigned long CliProcess::id() const {
     return id_;
+}
+
+bool CliProcess::running() {
+    return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
 void CliProcess::interrupt(int how) {
