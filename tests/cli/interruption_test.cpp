@@ -39,16 +39,19 @@ std::string pattern(std::size_t size) {
     return text;
 }
 
-// The size of the run's temporary file in the folder, once there is one.
-std::optional<std::uintmax_t> temporarySize(const TempFolder& folder, unsigned long process) {
+// The run's temporary file in the folder, once there is one.
+std::optional<std::string> temporaryFile(const TempFolder& folder, unsigned long process) {
     const std::string prefix = ".morvane-" + std::to_string(process) + "-";
     for (const std::string& name : folder.names()) {
-        if (name.rfind(prefix, 0) != 0) continue;
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(fsPath(folder.file(name)), error);
-        if (!error) return size;
+        if (name.rfind(prefix, 0) == 0) return folder.file(name);
     }
     return std::nullopt;
+}
+
+std::uintmax_t sizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fsPath(path), error);
+    return error ? 0 : size;
 }
 
 // Names the case in test listings.
@@ -100,14 +103,16 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
         arguments.push_back("--password-stdin");
         CliProcess cli(arguments, PASSWORD + "\n");
         ASSERT_TRUE(cli.started());
-        const auto reached = [&] {
-            const std::optional<std::uintmax_t> size = temporarySize(*run.writing, cli.id());
-            return size && *size >= run.after;
-        };
-        while (!reached()) {
+        std::optional<std::string> temporary;
+        while (!(temporary = temporaryFile(*run.writing, cli.id())) ||
+               sizeOf(*temporary) < run.after) {
             ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+#ifndef _WIN32
+        // Half a plaintext, maybe: for its owner's eyes only.
+        EXPECT_EQ(folderEntry(*temporary).mode, 0600u);
+#endif
         cli.interrupt(GetParam().how);
         const CliRun ended = cli.finish();
 #ifdef _WIN32
