@@ -1,6 +1,8 @@
 // morvane-cli under the limits a user or a service manager may set: too
-// little memory for the key derivation, a file size limit below the output,
-// too few file descriptors. Each run fails with the operation's own read or
+// little memory, a file size limit below the output, too few file
+// descriptors. AddressSanitizer's own reservations take more address space
+// than any cap here allows, so the sanitized build leaves out the caps on
+// memory. Each run fails with the operation's own read or
 // write message, never a crash nor a verdict on the file; the target and the
 // input are as they were and no temporary file is left.
 #include <fcntl.h>
@@ -71,9 +73,6 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
         std::string encryptMessage;
         std::string decryptMessage;
     } cases[] = {
-        // The standard key derivation takes 256 MiB.
-        {"too little memory for the key", RLIMIT_AS, 128 * MiB, false, "创建加密文件失败！",
-         "打开指定加密文件失败！"},
         // Past the limit a write fails, rather than the process ending.
         {"a file size limit below the output", RLIMIT_FSIZE, 1 * MiB, false, "创建加密文件失败！",
          "创建解密文件失败！"},
@@ -118,6 +117,67 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
             EXPECT_EQ(run.err, message + "\n");
             EXPECT_EQ(folderState(folder), before);
         }
+    }
+}
+
+// The standard key derivation takes 256 MiB.
+TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string container = folder.file("plan.enc");
+    const std::string target = folder.file("target");
+    writeFile(input, someBytes(100'000));
+    {
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    writeFile(target, "the old target");
+    for (const auto& [command, file, message] :
+         {std::tuple{"encrypt", input, "创建加密文件失败！\n"},
+          std::tuple{"decrypt", container, "打开指定加密文件失败！\n"}}) {
+        SCOPED_TRACE(command);
+        const FolderState before = folderState(folder);
+        const CliRun run = CliProcess({command, file, "-o", target, "--force", "--password-stdin"},
+                                      PASSWORD, {.limits = {{RLIMIT_AS, 128 * MiB}}})
+                               .finish();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+// Every cap on memory from the least that the program starts in: each run
+// ends in a message of its own, wherever the first allocation fails, as the
+// arguments are taken, as the password is read, or in the operation.
+TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string passwordFile = folder.file("password.txt");
+    writeFile(input, "the plan");
+    // The longest password there may be: its line is read into memory.
+    writeFile(passwordFile, std::string(64 * 1024, 'p') + "\n");
+    const auto capped = [](const std::vector<std::string>& arguments, rlim_t cap) {
+        return CliProcess(arguments, "", {.limits = {{RLIMIT_AS, cap}}}).finish();
+    };
+    rlim_t least = 4 * MiB;
+    while (capped({"--version"}, least).status != 0) {
+        least += 16 << 10;
+        ASSERT_LT(least, 64 * MiB) << "it does not even start";
+    }
+    const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
+                                            "读取指定文件失败！\n", "创建加密文件失败！\n"};
+    const FolderState before = folderState(folder);
+    for (rlim_t cap = least; cap < least + 2 * MiB; cap += 16 << 10) {
+        SCOPED_TRACE(std::to_string(cap >> 10) + " KiB");
+        const CliRun run = capped(
+            {"encrypt", input, "-o", folder.file("out"), "--password-file", passwordFile}, cap);
+        EXPECT_EQ(run.signal, 0) << run.err;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(messages.count(run.err)) << run.err;
+        EXPECT_EQ(folderState(folder), before);
     }
 }
 

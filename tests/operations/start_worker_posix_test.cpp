@@ -3,7 +3,7 @@
 // itself rather than end the program.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -12,24 +12,25 @@
 
 namespace {
 
-// Where the procedure ran, seen from the caller.
-std::string whereItRan() {
-    const std::thread::id caller = std::this_thread::get_id();
-    std::promise<std::thread::id> ran;
-    std::future<std::thread::id> ranOn = ran.get_future();
-    startWorker([&ran] { ran.set_value(std::this_thread::get_id()); });
-    return ranOn.get() == caller ? "on the caller" : "on a thread of its own";
-}
-
 TEST(StartWorker, RunsTheWorkOnTheCallerWhenNoThreadStarts) {
-    EXPECT_EQ(inChild(whereItRan), "on a thread of its own");
-    // A new thread's stack alone is larger than this.
-    EXPECT_EQ(inChild([] {
-                  if (!limitAddressSpaceGrowth(std::uint64_t{1} << 20))
-                      return std::string("no cap");
-                  return whereItRan();
-              }),
-              "on the caller");
+    for (const bool capped : {false, true}) {
+        SCOPED_TRACE(capped ? "no room for a thread's stack" : "no limit");
+        const std::string where = inChild([capped] {
+            // A new thread's stack alone is larger than this.
+            if (capped && !limitAddressSpaceGrowth(std::uint64_t{1} << 20))
+                return std::string("no cap");
+            const std::thread::id caller = std::this_thread::get_id();
+            std::promise<std::thread::id> ran;
+            std::future<std::thread::id> ranOn = ran.get_future();
+            startWorker([&ran] { ran.set_value(std::this_thread::get_id()); });
+            // Without a thread, it is done by the time startWorker returns.
+            if (capped && ranOn.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return std::string("not done");
+            }
+            return std::string(ranOn.get() == caller ? "on the caller" : "on a thread of its own");
+        });
+        EXPECT_EQ(where, capped ? "on the caller" : "on a thread of its own");
+    }
 }
 
 }  // namespace
