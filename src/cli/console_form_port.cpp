@@ -2,7 +2,7 @@
 
 #include "operations/notify.h"
 #include "output_beside.h"
-#include "platform/files.h"
+#include "output_target.h"
 #include "platform/standard_streams.h"
 
 ConsoleFormPort::ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
@@ -24,12 +24,13 @@ void ConsoleFormPort::showMessageBox(const std::string& text, unsigned flags, co
     writeStandardOutput(text + "\n");
 }
 
+// Asked again, as the target may have appeared since the run began.
 std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset& preset) {
     const std::string target =
         commandLine_.output.value_or(outputBeside(commandLine_.file, preset.fileName));
-    if (!commandLine_.force && fileExists(target)) {
+    if (const std::optional<std::string> refusal = targetRefusal(target, commandLine_.force)) {
         failed_ = true;
-        writeStandardError("morvane-cli: “" + target + "” exists; use --force to replace it\n");
+        writeStandardError(*refusal);
         return std::nullopt;
     }
     return target;

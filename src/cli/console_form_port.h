@@ -29,8 +29,8 @@ class ConsoleFormPort : public FormPort {
     bool isAlwaysOnTop() override { return false; }
     void setAlwaysOnTop(bool) override {}
     void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override;
-    // An existing file is replaced only with --force; otherwise the run is
-    // refused, as if the dialog were cancelled, and ends in failure.
+    // An existing file or link is replaced only with --force, anything else
+    // never; a refused run ends, as if the dialog were cancelled, in failure.
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
     std::string rememberCaption() override { return {}; }
     void setRememberCaption(const std::string&) override {}

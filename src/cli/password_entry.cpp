@@ -1,8 +1,9 @@
 #include "password_entry.h"
 
-#include <algorithm>
+#include <cstring>
+#include <string_view>
 
-#include "platform/files.h"
+#include "platform/first_line.h"
 #include "platform/hidden_line.h"
 #include "platform/secret_text.h"
 #include "platform/standard_streams.h"
@@ -18,26 +19,57 @@ namespace {
 constexpr const char* PASSWORD_PROMPT = "密码：";
 constexpr const char* CONFIRM_PROMPT = "确认：";
 
-// The first line of the bytes without its "\n" or "\r\n".
-void takeFirstLine(const Bytes& bytes, std::string& line) {
-    const auto end = std::find(bytes.begin(), bytes.end(), '\n');
-    line.assign(bytes.begin(), end);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-bool fromFile(const std::string& path, std::string& password) {
-    const std::optional<InputFile> file = InputFile::open(path);
-    if (!file) return false;
-    Bytes bytes(file->size());
-    const bool read = file->readAt(0, bytes);
-    if (read) takeFirstLine(bytes, password);
-    sodium_memzero(bytes.data(), bytes.size());
-    return read;
+// Notepad begins a file it saves as UTF-8 with a byte-order mark, which is
+// no part of the password typed later. The bytes are moved within the
+// string, so that no copy of them is left behind.
+void dropByteOrderMark(std::string& line) {
+    constexpr std::string_view MARK = "\xEF\xBB\xBF";
+    if (line.compare(0, MARK.size(), MARK) != 0) return;
+    const std::size_t kept = line.size() - MARK.size();
+    std::memmove(line.data(), line.data() + MARK.size(), kept);
+    sodium_memzero(line.data() + kept, MARK.size());
+    line.resize(kept);
 }
 
 bool fromTerminal(bool confirmToo, EnteredPasswords& entered) {
     return readHiddenLine(PASSWORD_PROMPT, entered.password) &&
            (!confirmToo || readHiddenLine(CONFIRM_PROMPT, entered.confirm));
+}
+
+bool fromFile(const std::string& path, std::string& password) {
+    switch (readFirstLine(path, password)) {
+        case LineRead::Read:
+            return true;
+        case LineRead::TooLong:
+            writeStandardError("morvane-cli: the first line of the password file “" + path +
+                               "” is longer than 64 KiB\n");
+            return false;
+        case LineRead::Unreadable:
+            break;
+    }
+    writeStandardError("morvane-cli: cannot read the password file “" + path + "”\n");
+    return false;
+}
+
+// A terminal on standard input is asked, as the prompt asks, so that the
+// password typed there is not shown.
+bool fromStandardInput(std::string& password) {
+    const LineRead read =
+        standardInputIsTerminal()
+            ? (readHiddenLine(PASSWORD_PROMPT, password) ? LineRead::Read : LineRead::Unreadable)
+            : readStandardInputLine(password);
+    switch (read) {
+        case LineRead::Read:
+            return true;
+        case LineRead::TooLong:
+            writeStandardError(
+                "morvane-cli: the password on standard input is longer than 64 KiB\n");
+            return false;
+        case LineRead::Unreadable:
+            break;
+    }
+    writeStandardError("morvane-cli: cannot read the password from standard input\n");
+    return false;
 }
 
 }  // namespace
@@ -51,19 +83,13 @@ bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
                 "or --password-stdin\n");
             return false;
         case PasswordSource::File:
-            if (!fromFile(commandLine.passwordFile, entered.password)) {
-                writeStandardError("morvane-cli: cannot read the password file “" +
-                                   commandLine.passwordFile + "”\n");
-                return false;
-            }
+            if (!fromFile(commandLine.passwordFile, entered.password)) return false;
             break;
         case PasswordSource::StandardInput:
-            if (!readStandardInputLine(entered.password)) {
-                writeStandardError("morvane-cli: cannot read the password from standard input\n");
-                return false;
-            }
+            if (!fromStandardInput(entered.password)) return false;
             break;
     }
+    dropByteOrderMark(entered.password);
     entered.confirm = entered.password;
     return true;
 }

@@ -18,5 +18,7 @@ struct EnteredPasswords {
 // Takes the password from where the command line says: the terminal (asked
 // twice to encrypt, once to decrypt), the first line of a file, or of
 // standard input; a file or standard input gives both boxes the same text.
-// When it cannot, says why on standard error and returns false.
+// That line is at most 64 KiB and loses a byte-order mark at its start; a
+// terminal on standard input is asked without echo. When it cannot, says
+// why on standard error and returns false.
 [[nodiscard]] bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered);

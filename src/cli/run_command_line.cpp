@@ -3,6 +3,7 @@
 #include "console_form_port.h"
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
+#include "output_target.h"
 #include "password_entry.h"
 #include "platform/parallel_thread_count.h"
 #include "platform/standard_streams.h"
@@ -23,6 +24,14 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     }
     const CommandLine& commandLine = std::get<CommandLine>(parsed);
     setParallelThreadCount(commandLine.threads);
+
+    // Before the password is asked for and the key derived, which takes a
+    // second: the common refusal comes at once.
+    if (const std::optional<std::string> refusal =
+            targetRefusal(outputTarget(commandLine), commandLine.force)) {
+        writeStandardError(*refusal);
+        return 1;
+    }
 
     EnteredPasswords entered;
     if (!enterPasswords(commandLine, entered)) return 1;

@@ -1,12 +1,15 @@
 #include "decrypt_operation.h"
 
+#include "agreed_target.h"
 #include "container/container_reader.h"
 #include "container/data_digest.h"
 #include "container/open_data.h"
+#include "lack_of_resources.h"
 #include "notify.h"
 #include "operation_progress.h"
 #include "path_parts.h"
 #include "platform/files.h"
+#include "temporary_output.h"
 #include "text_bytes.h"
 #include "wipe.h"
 
@@ -30,6 +33,10 @@ const char* dataFailureMessage(DataCheck check) {
 }  // namespace
 
 void DecryptOperation::run() {
+    runReportingLackOfResources(port_, "打开指定加密文件失败！", [this] { decrypt(); });
+}
+
+void DecryptOperation::decrypt() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
@@ -71,7 +78,7 @@ void DecryptOperation::run() {
     // container, which becomes the output if the user puts it there: the
     // data is then read and opened once. Where no such file can be written,
     // the check keeps nothing and the data is opened again after the dialog.
-    std::optional<ReplacingFile> decrypted = ReplacingFile::create(path);
+    std::optional<ReplacingFile> decrypted = createTemporaryOutput(path);
     const OpenedData checked =
         openData(reader, head, decrypted ? &*decrypted : nullptr, progress.of(*head.dataLength));
     if (checked.check != DataCheck::Sound) return failChecking(dataFailureMessage(checked.check));
@@ -85,18 +92,21 @@ void DecryptOperation::run() {
         port_.setTitle("Morvane");
         return;
     }
-    const ExistingTarget existing =
-        fileExists(*output) ? ExistingTarget::Replace : ExistingTarget::Keep;
+    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    if (!existing) {
+        port_.setTitle("Morvane");
+        return failWith("创建解密文件失败！");
+    }
     port_.setTitle("正在解密");
     const char* failed = nullptr;
     // The file the check wrote is put in place only in the container's own
     // folder: moved in from another folder or volume, it would not be one
     // made there, with that folder's permissions.
     if (decrypted && folderPrefix(*output) == folderPrefix(path)) {
-        if (!decrypted->commit(*output, existing)) failed = "创建解密文件失败！";
+        if (!decrypted->commit(*output, *existing)) failed = "创建解密文件失败！";
     } else {
         decrypted.reset();
-        failed = decryptAgainInto(reader, head, *output, existing, progress);
+        failed = decryptAgainInto(reader, head, *output, *existing, progress);
     }
     port_.setTitle("Morvane");
     if (failed) return failWith(failed);
@@ -114,7 +124,7 @@ const char* DecryptOperation::decryptAgainInto(ContainerReader& reader, const Re
     const SegmentRead again = reader.reopen();
     if (again == SegmentRead::Unreadable) return "打开指定加密文件失败！";
     if (again == SegmentRead::Unauthentic) return "文件已经被非法篡改！";
-    std::optional<ReplacingFile> file = ReplacingFile::create(output);
+    std::optional<ReplacingFile> file = createTemporaryOutput(output);
     if (!file) return "创建解密文件失败！";
     const OpenedData opened = openData(reader, head, &*file, progress.of(*head.dataLength));
     reader.close();

@@ -17,6 +17,7 @@ class DecryptOperation {
     void run();
 
   private:
+    void decrypt();
     // The message of what failed, or nothing.
     const char* decryptAgainInto(ContainerReader& reader, const RecordsHead& head,
                                  const std::string& output, ExistingTarget existing,

@@ -1,12 +1,16 @@
 #include "encrypt_operation.h"
 
+#include "agreed_target.h"
 #include "container/container_writer.h"
 #include "container/data_digest.h"
 #include "container/seal_file.h"
+#include "lack_of_resources.h"
 #include "notify.h"
 #include "operation_progress.h"
 #include "path_parts.h"
 #include "platform/files.h"
+#include "platform/path_kind.h"
+#include "temporary_output.h"
 #include "text_bytes.h"
 #include "wipe.h"
 
@@ -28,18 +32,23 @@ const char* passwordProblem(FormPort& port) {
 }  // namespace
 
 void EncryptOperation::run() {
+    runReportingLackOfResources(port_, "读取指定文件失败！", [this] { encrypt(); });
+}
+
+void EncryptOperation::encrypt() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
     if (const char* problem = passwordProblem(port_)) return fail(problem);
-    if (!fileExists(path)) return fail("指定文件不存在！");
+    // Whatever the name holds, a folder or a pipe too, it exists; what is not
+    // a file fails when it is opened, without waiting on it.
+    if (pathKind(path) == PathKind::Missing) return fail("指定文件不存在！");
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
     if (!output) return;
-    // The overwrite prompt agreed to replace what was there then, and only that.
-    const ExistingTarget existing =
-        fileExists(*output) ? ExistingTarget::Replace : ExistingTarget::Keep;
+    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    if (!existing) return fail("创建加密文件失败！");
 
     std::string password = port_.passwordText();
     const WipeOnExit wipePassword(password);
@@ -54,7 +63,7 @@ void EncryptOperation::run() {
     if (!input) return failWith("读取指定文件失败！");
     // The output may be the input itself: that is safe, as the output
     // replaces its target only when it is committed.
-    std::optional<ReplacingFile> file = ReplacingFile::create(*output);
+    std::optional<ReplacingFile> file = createTemporaryOutput(*output);
     if (!file) return failWith("创建加密文件失败！");
     ContainerWriter writer(*file);
     if (!writer.start(password, cost_)) return failWith("创建加密文件失败！");
@@ -62,7 +71,7 @@ void EncryptOperation::run() {
     port_.setTitle("正在加密");
     const SealOutcome sealed = sealFile(*input, writer, passwordDigest, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
-    const bool written = sealed == SealOutcome::Sealed && file->commit(*output, existing);
+    const bool written = sealed == SealOutcome::Sealed && file->commit(*output, *existing);
     port_.setTitle("Morvane");
     if (sealed == SealOutcome::InputFailed) return failWith("读取指定文件失败！");
     if (!written) return failWith("创建加密文件失败！");

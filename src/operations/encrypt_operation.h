@@ -12,6 +12,8 @@ class EncryptOperation {
     void run();
 
   private:
+    void encrypt();
+
     FormPort& port_;
     KdfCost cost_;
 };

@@ -16,11 +16,11 @@ using NativeFile = int;
 #endif
 
 // Paths are UTF-8 text.
-bool fileExists(const std::string& path);
 
 // A file opened for reading at any offset, from several threads at once.
 class InputFile {
   public:
+    // Nothing, at once, for what is not a regular file (a pipe, a device).
     [[nodiscard]] static std::optional<InputFile> open(const std::string& path);
     InputFile(InputFile&& other) noexcept;
     // The file this one held is closed with `other`.
@@ -69,7 +69,10 @@ class ReplacingFile {
     // From one thread at a time.
     [[nodiscard]] bool writeAt(std::uint64_t offset, std::span<const unsigned char> bytes);
     // Flushes the file and renames it to the target. On failure the
-    // temporary file is gone and the target is as it was.
+    // temporary file is gone and the target is as it was. On POSIX the
+    // temporary file is its owner's only until then; the target takes the
+    // permissions of the file it replaces, or a new file's. A folder, a
+    // device, a pipe or a socket is never replaced; a link is, itself.
     [[nodiscard]] bool commit(const std::string& target, ExistingTarget existing);
 
   private:

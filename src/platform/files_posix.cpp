@@ -5,18 +5,23 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "files.h"
+#include "folder_of_posix.h"
+#include "temporary_files.h"
 
 static constexpr int NO_FILE = -1;
 
-bool fileExists(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
-
+// Only a regular file is read: opening a FIFO would wait for a writer, and
+// opening some devices does something (a tape rewinds). The name is looked
+// at first, and the file opened without waiting, in case it was changed in
+// between.
 std::optional<InputFile> InputFile::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat named {};
+    if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -51,21 +56,20 @@ bool InputFile::sizeUnchanged() const {
     return fstat(file_, &status) == 0 && static_cast<std::uint64_t>(status.st_size) == size_;
 }
 
-static std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(place);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = folder + "/.morvane-" + std::to_string(getpid()) + "-" +
                                       std::to_string(counter++) + ".tmp";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (!rememberTemporaryFile(temporary)) return std::nullopt;
+        // Owner only: it may hold a plaintext, and it gets the target's
+        // permissions only when it becomes the target.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return ReplacingFile(fd, temporary);
-        if (errno != EEXIST) return std::nullopt;
+        const int error = errno;
+        forgetTemporaryFile(temporary);
+        if (error != EEXIST) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -83,7 +87,10 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::discard() {
     if (file_ != NO_FILE) ::close(file_);
     file_ = NO_FILE;
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        forgetTemporaryFile(temporary_);
+    }
     temporary_.clear();
 }
 
@@ -110,14 +117,47 @@ static bool renameInto(const std::string& from, const std::string& to, ExistingT
     return true;
 }
 
+// The permissions a new file gets here, 0666 less the umask, as cp gives.
+// The umask is read rather than set and set back, which would change it
+// for a moment for every thread; where it cannot be read, owner only.
+static mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        char* end = nullptr;
+        const unsigned long umask = std::strtoul(line.c_str() + 6, &end, 8);
+        if (end == line.c_str() + 6) break;
+        return 0666 & ~static_cast<mode_t>(umask);
+    }
+    return 0600;
+}
+
+// The permissions the file takes as the target: those of the file it
+// replaces, which its owner chose, or a new file's. Nothing when the name
+// holds what an output never replaces: a folder, a device, a pipe, a socket.
+static std::optional<mode_t> targetMode(const std::string& target, ExistingTarget existing) {
+    struct stat status {};
+    if (lstat(target.c_str(), &status) != 0) return newFileMode();
+    if (S_ISREG(status.st_mode)) {
+        return existing == ExistingTarget::Replace ? status.st_mode & 0777 : newFileMode();
+    }
+    // The link itself is replaced, never what it points to.
+    if (S_ISLNK(status.st_mode)) return newFileMode();
+    return std::nullopt;
+}
+
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
-    const bool flushed = fsync(file_) == 0;
+    const std::optional<mode_t> mode = targetMode(target, existing);
+    const bool permitted = mode && fchmod(file_, *mode) == 0;
+    const bool flushed = permitted && fsync(file_) == 0;
     const bool closed = ::close(file_) == 0;
     file_ = NO_FILE;
     if (!flushed || !closed || !renameInto(temporary_, target, existing)) {
         discard();
         return false;
     }
+    forgetTemporaryFile(temporary_);
     temporary_.clear();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "long_path_win32.h"
 #include "put_in_place_win32.h"
 #include "retried_file_calls_win32.h"
+#include "temporary_files.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -17,11 +18,6 @@ std::wstring apiPath(const std::string& path) {
 }
 
 }  // namespace
-
-bool fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Others may go on writing, renaming or deleting a file while it is read, as
 // an editor that keeps a document open does: the reader fails if the size
@@ -95,11 +91,15 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         const std::wstring temporary = folder + L".morvane-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(counter++) + L".tmp";
-        HANDLE file =
-            CreateFileW(fileApiPath(temporary).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
-                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        // Remembered for an interruption, which deletes it while it is open.
+        if (!rememberTemporaryFile(narrow(temporary))) return std::nullopt;
+        HANDLE file = CreateFileW(fileApiPath(temporary).c_str(),
+                                  GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
-        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+        const DWORD error = GetLastError();
+        forgetTemporaryFile(narrow(temporary));
+        if (error != ERROR_FILE_EXISTS) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -119,7 +119,10 @@ void ReplacingFile::discard() {
     file_ = INVALID_HANDLE_VALUE;
     // A file that cannot be removed even after a while stays, under a name
     // that says whose it is.
-    if (!temporary_.empty()) static_cast<void>(removeFile(apiPath(temporary_)));
+    if (!temporary_.empty()) {
+        static_cast<void>(removeFile(apiPath(temporary_)));
+        forgetTemporaryFile(temporary_);
+    }
     temporary_.clear();
 }
 
@@ -142,6 +145,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
         discard();
         return false;
     }
+    forgetTemporaryFile(temporary_);
     temporary_.clear();
     return true;
 }

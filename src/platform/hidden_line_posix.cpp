@@ -103,5 +103,5 @@ bool readHiddenLine(const std::string& prompt, std::string& line) {
     // stays unseen.
     if (!echoOff.active() || !writeAll(terminal.promptFd(), prompt)) return false;
 
-    return readLine(terminal.fd(), line);
+    return readLine(terminal.fd(), line) == LineRead::Read;
 }

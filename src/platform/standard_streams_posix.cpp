@@ -5,7 +5,7 @@
 #include "read_line_posix.h"
 #include "standard_streams.h"
 
-bool readStandardInputLine(std::string& line) {
+LineRead readStandardInputLine(std::string& line) {
     return readLine(STDIN_FILENO, line);
 }
 
@@ -23,6 +23,10 @@ void writeStandardOutput(std::string_view text) {
 }
 void writeStandardError(std::string_view text) {
     writeAll(STDERR_FILENO, text);
+}
+
+bool standardInputIsTerminal() {
+    return isatty(STDIN_FILENO) != 0;
 }
 
 bool standardErrorIsTerminal() {

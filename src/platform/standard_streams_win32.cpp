@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "console_text_win32.h"
-#include "secret_text.h"
+#include "handle_line_win32.h"
 #include "standard_streams.h"
 
 static bool isConsole(HANDLE handle) {
@@ -9,31 +9,10 @@ static bool isConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-bool readStandardInputLine(std::string& line) {
+LineRead readStandardInputLine(std::string& line) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (input == nullptr || input == INVALID_HANDLE_VALUE) return false;
-    // A console's bytes would be in its code page, not UTF-8: the same
-    // password would give another key than on the next PC.
-    if (isConsole(input)) return readConsoleLine(input, line);
-
-    // One byte at a time, so that nothing past the line is taken, and no
-    // buffer but `line` ever holds the password.
-    line.clear();
-    for (;;) {
-        char c = 0;
-        DWORD got = 0;
-        if (!ReadFile(input, &c, 1, &got, nullptr)) {
-            // A pipe whose writer has gone has simply ended.
-            if (GetLastError() == ERROR_BROKEN_PIPE) break;
-            wipeSecret(line);
-            return false;
-        }
-        if (got == 0 || c == '\n') break;
-        appendToSecret(line, c);
-        c = 0;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) return LineRead::Unreadable;
+    return readHandleLine(input, line);
 }
 
 static void writeTo(DWORD stream, std::string_view text) {
@@ -60,7 +39,15 @@ void writeStandardError(std::string_view text) {
     writeTo(STD_ERROR_HANDLE, text);
 }
 
-bool standardErrorIsTerminal() {
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+static bool isConsoleStream(DWORD stream) {
+    const HANDLE handle = GetStdHandle(stream);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && isConsole(handle);
+}
+
+bool standardInputIsTerminal() {
+    return isConsoleStream(STD_INPUT_HANDLE);
+}
+
+bool standardErrorIsTerminal() {
+    return isConsoleStream(STD_ERROR_HANDLE);
 }

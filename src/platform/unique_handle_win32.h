@@ -42,6 +42,14 @@ struct FileHandleTraits {
 };
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 
+// FindFirstFileExW's search, ended by FindClose.
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle handle) { FindClose(handle); }
+};
+using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
+
 struct KernelHandleTraits {
     using Handle = HANDLE;
     static Handle invalid() { return nullptr; }

@@ -3,13 +3,76 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/unique_handle_win32.h"
+#else
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <utility>
+#endif
+
 // What one run of the built morvane-cli did.
 struct CliRun {
     int status = -1;  // the exit status; -1 when it did not exit by itself
+    int signal = 0;   // POSIX: the signal that ended it, when one did
     std::string out;
     std::string err;
 };
 
-// Runs the built morvane-cli with these arguments (UTF-8) and `input` on its
-// standard input, without a terminal, and waits for it to end.
+#ifndef _WIN32
+// How a run's process differs from the test's own, set before morvane-cli
+// starts: what a user's shell could have set.
+struct ProcessSetup {
+    std::optional<mode_t> umask;
+    std::vector<std::pair<int, rlim_t>> limits;  // a resource and its limit
+    // When not empty, bash runs this with $0 the program and "$@" its
+    // arguments, e.g. to hand it a process substitution.
+    std::string shellScript;
+};
+#endif
+
+// A run of the built morvane-cli with these arguments (UTF-8) and `input`
+// on its standard input, without a terminal, that the test may watch and
+// interrupt while it works. On Windows it shares the test's console, made
+// for it if need be, which is where Ctrl+C comes from.
+class CliProcess {
+  public:
+#ifdef _WIN32
+    CliProcess(const std::vector<std::string>& arguments, const std::string& input);
+#else
+    CliProcess(const std::vector<std::string>& arguments, const std::string& input,
+               const ProcessSetup& setup = {});
+#endif
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+    // Kills a run that is still going, and waits for it.
+    ~CliProcess();
+
+    bool started() const;
+    unsigned long id() const;
+    // True until it ends; what it printed stays to be read by finish().
+    bool running();
+    // POSIX: sends the signal. Windows: Ctrl+C on the shared console
+    // (CTRL_C_EVENT), which reaches this test too, and which it ignores.
+    void interrupt(int how);
+    // Reads what it printed and waits for its end.
+    CliRun finish();
+
+  private:
+#ifdef _WIN32
+    UniqueKernelHandle process_;
+    UniqueKernelHandle out_;
+    UniqueKernelHandle err_;
+    unsigned long id_ = 0;
+#else
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+#endif
+};
+
+// Runs the built morvane-cli without a terminal and waits for it to end.
+// On Windows it has no console at all, as in a script.
 CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input = {});

@@ -1,15 +1,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 
 #include "cli_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,6 +24,7 @@ struct Pipe {
     void closeWrite() { closeEnd(1); }
     int read() const { return fds[0]; }
     int write() const { return fds[1]; }
+    int releaseRead() { return std::exchange(fds[0], -1); }
 
   private:
     void closeEnd(int end) {
@@ -35,12 +35,15 @@ struct Pipe {
 };
 
 // Reads both pipes to their end at once, so that neither fills and stalls.
-void drain(Pipe& out, Pipe& err, CliRun& run) {
-    pollfd polled[2] = {{out.read(), POLLIN, 0}, {err.read(), POLLIN, 0}};
+void drain(int out, int err, CliRun& run) {
+    pollfd polled[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
-        if (poll(polled, 2, -1) < 0) return;
+        if (poll(polled, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
         for (int i = 0; i < 2; ++i) {
             if (polled[i].fd < 0 || polled[i].revents == 0) continue;
             char buffer[4096];
@@ -57,39 +60,89 @@ void drain(Pipe& out, Pipe& err, CliRun& run) {
 
 }  // namespace
 
-CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::string& input,
+                       const ProcessSetup& setup) {
     // A run that ends before reading its input must not end the test with it.
     signal(SIGPIPE, SIG_IGN);
-    Pipe in, out, err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err.write(), STDERR_FILENO);
-    // A session of its own has no controlling terminal, as in a script.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-    std::vector<char*> argv{const_cast<char*>(MORVANE_CLI)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    std::vector<std::string> command;
+    if (!setup.shellScript.empty()) command = {"/bin/bash", "-c", setup.shellScript};
+    command.push_back(MORVANE_CLI);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, MORVANE_CLI, &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    CliRun run;
-    if (spawned != 0) return run;
 
+    Pipe in, out, err;
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only what is safe between fork and exec in a process with threads.
+        dup2(in.read(), STDIN_FILENO);
+        dup2(out.write(), STDOUT_FILENO);
+        dup2(err.write(), STDERR_FILENO);
+        // A session of its own has no controlling terminal, as in a script.
+        setsid();
+        // As a shell starts a command in the foreground, whatever this test
+        // was started with.
+        for (const int reset : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
+        if (setup.umask) umask(*setup.umask);
+        for (const auto& [resource, value] : setup.limits) {
+            const rlimit limit{value, value};
+            if (setrlimit(resource, &limit) != 0) _exit(126);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid_ < 0) return;
     in.closeRead();
     out.closeWrite();
     err.closeWrite();
     (void)!write(in.write(), input.data(), input.size());
     in.closeWrite();
-    drain(out, err, run);
+    out_ = out.releaseRead();
+    err_ = err.releaseRead();
+}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+}
+
+bool CliProcess::started() const {
+    return pid_ > 0;
+}
+
+unsigned long CliProcess::id() const {
+    return static_cast<unsigned long>(pid_);
+}
+
+bool CliProcess::running() {
+    siginfo_t info{};
+    return pid_ > 0 &&
+           waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+void CliProcess::interrupt(int how) {
+    if (pid_ > 0) kill(pid_, how);
+}
+
+CliRun CliProcess::finish() {
+    CliRun run;
+    if (pid_ <= 0) return run;
+    drain(out_, err_, run);
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (waitpid(pid_, &status, 0) == pid_) {
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    }
+    pid_ = -1;
     return run;
+}
+
+CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
+    return CliProcess(arguments, input).finish();
 }

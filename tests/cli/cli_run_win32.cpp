@@ -51,9 +51,39 @@ std::string readToEnd(HANDLE pipe) {
     return text;
 }
 
-}  // namespace
+// Lets the test live through the Ctrl+C it sends its run.
+BOOL WINAPI ignoreInterruption(DWORD) {
+    return TRUE;
+}
 
-CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
+// A console of the test's own, which its runs share, as the runs of a
+// command prompt share its window. The test's own output stays where it went.
+void shareAConsole() {
+    static const bool made = [] {
+        const HANDLE handles[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                                  GetStdHandle(STD_ERROR_HANDLE)};
+        // Wine gives a program started without a console a stand-in that
+        // carries no console events.
+        FreeConsole();
+        AllocConsole();
+        SetStdHandle(STD_INPUT_HANDLE, handles[0]);
+        SetStdHandle(STD_OUTPUT_HANDLE, handles[1]);
+        SetStdHandle(STD_ERROR_HANDLE, handles[2]);
+        SetConsoleCtrlHandler(ignoreInterruption, TRUE);
+        return true;
+    }();
+    (void)made;
+}
+
+struct Started {
+    UniqueKernelHandle process;
+    UniqueKernelHandle out;
+    UniqueKernelHandle err;
+    unsigned long id = 0;
+};
+
+Started start(const std::vector<std::string>& arguments, const std::string& input,
+              DWORD creationFlags) {
     std::wstring program = widen(MORVANE_CLI);
     for (wchar_t& c : program) {
         if (c == L'/') c = L'\\';
@@ -68,15 +98,15 @@ CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::strin
     startup.hStdInput = in.reader.get();
     startup.hStdOutput = out.writer.get();
     startup.hStdError = err.writer.get();
-    PROCESS_INFORMATION started{};
-    CliRun run;
-    // No console of its own, as in a script: there is no terminal to ask on.
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
-        return run;
+    PROCESS_INFORMATION created{};
+    Started started;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, creationFlags,
+                        nullptr, nullptr, &startup, &created)) {
+        return started;
     }
-    const UniqueKernelHandle process(started.hProcess);
-    const UniqueKernelHandle thread(started.hThread);
+    started.process.reset(created.hProcess);
+    CloseHandle(created.hThread);
+    started.id = created.dwProcessId;
     in.reader.reset();
     out.writer.reset();
     err.writer.reset();
@@ -86,12 +116,64 @@ CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::strin
         WriteFile(in.writer.get(), input.data(), static_cast<DWORD>(input.size()), &written,
                   nullptr);
     }
-    in.writer.reset();
-    std::thread errors([&] { run.err = readToEnd(err.reader.get()); });
-    run.out = readToEnd(out.reader.get());
+    started.out = std::move(out.reader);
+    started.err = std::move(err.reader);
+    return started;
+}
+
+CliRun finishRun(Started& started) {
+    CliRun run;
+    if (!started.process) return run;
+    std::thread errors([&] { run.err = readToEnd(started.err.get()); });
+    run.out = readToEnd(started.out.get());
     errors.join();
-    WaitForSingleObject(process.get(), INFINITE);
+    WaitForSingleObject(started.process.get(), INFINITE);
     DWORD status = 0;
-    if (GetExitCodeProcess(process.get(), &status)) run.status = static_cast<int>(status);
+    if (GetExitCodeProcess(started.process.get(), &status)) run.status = static_cast<int>(status);
+    started.process.reset();
     return run;
+}
+
+}  // namespace
+
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::string& input) {
+    shareAConsole();
+    Started started = start(arguments, input, 0);
+    process_ = std::move(started.process);
+    out_ = std::move(started.out);
+    err_ = std::move(started.err);
+    id_ = started.id;
+}
+
+CliProcess::~CliProcess() {
+    if (!process_) return;
+    TerminateProcess(process_.get(), 9);
+    WaitForSingleObject(process_.get(), INFINITE);
+}
+
+bool CliProcess::started() const {
+    return static_cast<bool>(process_);
+}
+
+unsigned long CliProcess::id() const {
+    return id_;
+}
+
+bool CliProcess::running() {
+    return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+void CliProcess::interrupt(int how) {
+    GenerateConsoleCtrlEvent(static_cast<DWORD>(how), 0);
+}
+
+CliRun CliProcess::finish() {
+    Started started{std::move(process_), std::move(out_), std::move(err_), id_};
+    return finishRun(started);
+}
+
+CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
+    // No console of its own, as in a script: there is no terminal to ask on.
+    Started started = start(arguments, input, DETACHED_PROCESS);
+    return finishRun(started);
 }

@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli_run.h"
 #include "container_header.h"
+#include "folder_state.h"
 #include "temp_folder.h"
 
 namespace {
@@ -160,6 +161,40 @@ TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_TRUE(readFile(decrypted) == original);
 }
+
+// Refused before the password is asked for: a run that may not write its
+// output costs neither the typing nor the key derivation.
+TEST_F(MorvaneCli, AnExistingOutputIsRefusedBeforeThePasswordIsAskedFor) {
+    encryptInput();
+    writeFile(decrypted, "old");
+    const FolderState before = folderState(folder);
+    for (const auto& [command, file, target] :
+         {std::tuple{"encrypt", input, encrypted}, std::tuple{"decrypt", encrypted, decrypted}}) {
+        SCOPED_TRACE(command);
+        // Without a terminal to ask on, a run that asked would say so.
+        const CliRun run = runMorvaneCli({command, file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "morvane-cli: “" + target + "” exists; use --force to replace it\n");
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+#ifndef _WIN32
+// A reader of the output that has gone, as `| head -0` leaves, changes
+// nothing of a run that has done its work.
+TEST_F(MorvaneCli, ASuccessWhoseMessageFindsNoReaderStillSucceeds) {
+    const CliRun run =
+        CliProcess({"encrypt", input, "--password-file", passwordFile}, "",
+                   {.shellScript = "\"$0\" \"$@\" | true; exit \"${PIPESTATUS[0]}\""})
+            .finish();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const CliRun opened = runMorvaneCli({"decrypt", encrypted, "--password-file", passwordFile});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_TRUE(readFile(decrypted) == original);
+}
+#endif
 
 struct Failure {
     const char* what;

@@ -121,6 +121,25 @@ TEST_F(Prompt, EncryptAsksTwiceAndDecryptOnceShowingNothingTyped) {
     EXPECT_EQ(readFile(folder.file("back.txt")), "the plan");
 }
 
+// Standard input that is the terminal is asked as the prompt asks, once,
+// and what is typed there is not shown.
+TEST_F(Prompt, PasswordStdinOnATerminalShowsNothingTyped) {
+    TerminalSession encrypt({"encrypt", input, "--password-stdin"});
+    ASSERT_TRUE(encrypt.waitFor("密码："));
+    EXPECT_FALSE(encrypt.echoes());
+    encrypt.type(secret + "\n");
+    EXPECT_EQ(encrypt.finish(), 0) << encrypt.shown();
+    EXPECT_EQ(encrypt.shown().find("确认："), std::string::npos) << encrypt.shown();
+    EXPECT_EQ(encrypt.shown().find("秘密"), std::string::npos) << encrypt.shown();
+    EXPECT_TRUE(encrypt.echoes());
+
+    TerminalSession decrypt({"decrypt", encrypted, "-o", folder.file("back.txt")});
+    ASSERT_TRUE(decrypt.waitFor("密码："));
+    decrypt.type(secret + "\n");
+    EXPECT_EQ(decrypt.finish(), 0) << decrypt.shown();
+    EXPECT_EQ(readFile(folder.file("back.txt")), "the plan");
+}
+
 // Large enough for several reports of progress on the terminal.
 TEST_F(Prompt, TheTerminalShowsProgressAndItIsWipedBeforeTheResult) {
     writeFile(input, std::string(std::size_t{40} << 20, 'p'));

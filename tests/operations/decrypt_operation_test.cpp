@@ -7,10 +7,14 @@
 #include "plain_stream.h"
 #include "temp_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class DecryptOperationTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     const std::string encrypted = folder.file("已加密_a.txt");
     const std::string output = folder.file("已解密_a.txt");
@@ -34,9 +38,7 @@ protected:
         std::filesystem::remove(fsPath(input));
     }
     // The folder holds the encrypted file alone: nothing was written.
-    void expectNoOutput() {
-        EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_a.txt"});
-    }
+    void expectNoOutput() { EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_a.txt"}); }
 };
 
 TEST_F(DecryptOperationTest, WritesTheBytesBackAndNamesThem) {
@@ -69,13 +71,24 @@ TEST_F(DecryptOperationTest, EachCheckHasItsMessage) {
         std::string passwordDigest, dataDigest;
         std::vector<std::string> events;
     } cases[] = {
-        {"wrong kind tag", 20071218, passwordDigest, goodDigest,
+        {"wrong kind tag",
+         20071218,
+         passwordDigest,
+         goodDigest,
          {errorBox("指定文件不是加密文件！")}},
-        {"password digest differs", FILE_MAGIC, std::string(32, '0'), goodDigest,
+        {"password digest differs",
+         FILE_MAGIC,
+         std::string(32, '0'),
+         goodDigest,
          {errorBox("不正确的密码！")}},
-        {"data digest differs", FILE_MAGIC, passwordDigest, std::string(32, 'f'),
+        {"data digest differs",
+         FILE_MAGIC,
+         passwordDigest,
+         std::string(32, 'f'),
          {checking, errorBox("文件已经被非法篡改！"), "title Morvane"}},
-        {"digest in upper case", FILE_MAGIC, passwordDigest,
+        {"digest in upper case",
+         FILE_MAGIC,
+         passwordDigest,
          [&] {
              std::string upper = goodDigest;
              for (char& c : upper) c = static_cast<char>(std::toupper(c));
@@ -110,6 +123,27 @@ TEST_F(DecryptOperationTest, ContainerFaultsHaveTheirMessages) {
         EXPECT_EQ(port.events, std::vector<std::string>{errorBox(c.message)});
         EXPECT_FALSE(std::filesystem::exists(fsPath(output)));
     }
+}
+
+// Found out at once, without waiting on a pipe that nobody writes.
+TEST_F(DecryptOperationTest, AContainerThatIsNoFileCannotBeOpened) {
+    std::filesystem::create_directory(fsPath(encrypted));
+#ifndef _WIN32
+    const std::string pipe = folder.file("a pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+#endif
+    for (const std::string& container : {
+             encrypted,
+#ifndef _WIN32
+             pipe,
+             std::string("/dev/zero"),
+#endif
+         }) {
+        SCOPED_TRACE(container);
+        EXPECT_EQ(decryptFile(container, output, "secret").events,
+                  std::vector<std::string>{errorBox("打开指定加密文件失败！")});
+    }
+    EXPECT_FALSE(std::filesystem::exists(fsPath(output)));
 }
 
 TEST_F(DecryptOperationTest, WrongPasswordNeverWrites) {
@@ -152,9 +186,9 @@ TEST_F(DecryptOperationTest, AlteredTruncatedOrExtendedFilesAreTampered) {
         {"cut at a segment boundary", original.substr(0, header + 2 * segment)},
         {"one byte appended", original + "x"},
         {"a segment appended", original + original.substr(header, segment)},
-        {"segments swapped", original.substr(0, header) + original.substr(header + segment, segment) +
-                                 original.substr(header, segment) +
-                                 original.substr(header + 2 * segment)},
+        {"segments swapped",
+         original.substr(0, header) + original.substr(header + segment, segment) +
+             original.substr(header, segment) + original.substr(header + 2 * segment)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

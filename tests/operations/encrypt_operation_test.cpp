@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -16,7 +17,7 @@
 namespace {
 
 class EncryptOperationTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     ScriptedFormPort port;
 
@@ -65,7 +66,6 @@ TEST_F(EncryptOperationTest, ChecksStopBeforeTheDialog) {
         {existing, "Secret", "secret", "对不起，两次密码不一致！"},
         {folder.file("missing.txt"), "secret", "secret", "指定文件不存在！"},
         {"可直接拖拽文件到这里", "secret", "secret", "指定文件不存在！"},
-        {folder.file(""), "secret", "secret", "指定文件不存在！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " / " + c.password + " / " + c.confirm);
@@ -96,27 +96,84 @@ TEST_F(EncryptOperationTest, OutputThatCannotBeCreatedIsReported) {
               (std::vector<std::string>{"dialog 已加密_a.txt", errorBox("创建加密文件失败！")}));
 }
 
-TEST_F(EncryptOperationTest, FailedWriteIsReportedAndLeavesNoFile) {
-    port.path = folder.file("a.txt");
-    writeFile(port.path, "x");
-    // A folder stands where the file should go: everything is written but the
-    // final rename fails.
-    std::filesystem::create_directory(fsPath(folder.file("taken")));
-    port.saveDialog = confirmWith(folder.file("taken"));
-    run();
-    EXPECT_EQ(port.events, (std::vector<std::string>{
-                               "dialog 已加密_a.txt",
-                               "title 正在加密",
-                               "title Morvane",
-                               errorBox("创建加密文件失败！"),
-                           }));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.txt", "taken"}));
-    EXPECT_TRUE(std::filesystem::is_empty(fsPath(folder.file("taken"))));
+// Sets the title as the window does, and puts a folder where the output
+// goes once the work has begun: after the dialog has closed.
+class FolderAppearingPort : public ScriptedFormPort {
+  public:
+    std::string appearing;
+    void setTitle(const std::string& text) override {
+        if (text == "正在加密") std::filesystem::create_directory(fsPath(appearing));
+        ScriptedFormPort::setTitle(text);
+    }
+};
+
+TEST_F(EncryptOperationTest, AFolderInTheOutputsPlaceIsReportedAndLeavesNoFile) {
+    const struct {
+        const char* what;
+        bool thereAtTheDialog;
+        std::vector<std::string> events;
+    } cases[] = {
+        // Refused before the key is derived.
+        {"there when the dialog closes",
+         true,
+         {"dialog 已加密_a.txt", errorBox("创建加密文件失败！")}},
+        // Everything is written, but the final rename fails.
+        {"appearing while it works",
+         false,
+         {"dialog 已加密_a.txt", "title 正在加密", "title Morvane",
+          errorBox("创建加密文件失败！")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder here;
+        FolderAppearingPort appearing;
+        appearing.password = appearing.confirm = "secret";
+        appearing.path = here.file("a.txt");
+        writeFile(appearing.path, "x");
+        const std::string taken = here.file("taken");
+        if (c.thereAtTheDialog) {
+            std::filesystem::create_directory(fsPath(taken));
+        } else {
+            appearing.appearing = taken;
+        }
+        appearing.saveDialog = confirmWith(taken);
+        EncryptOperation(appearing, KdfCost::cheapest()).run();
+        EXPECT_EQ(appearing.events, c.events);
+        EXPECT_EQ(here.names(), (std::vector<std::string>{"a.txt", "taken"}));
+        EXPECT_TRUE(std::filesystem::is_empty(fsPath(taken)));
+    }
+}
+
+// The window's road: an input that is no file is found out when it is
+// opened, after the dialog, at once, and nothing is written.
+TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
+    std::vector<std::string> inputs = {folder.file("a folder")};
+    std::filesystem::create_directory(fsPath(inputs[0]));
+#ifndef _WIN32
+    // No writer ever opens it: opening it to read would wait for ever.
+    inputs.push_back(folder.file("a pipe"));
+    ASSERT_EQ(mkfifo(inputs.back().c_str(), 0600), 0);
+    inputs.push_back("/dev/zero");
+#endif
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        ScriptedFormPort check;
+        check.password = check.confirm = "secret";
+        check.path = input;
+        check.saveDialog = confirmWith(folder.file("out.bin"));
+        EncryptOperation(check, KdfCost::cheapest()).run();
+        EXPECT_EQ(check.boxes(), std::vector<std::string>{errorBox("读取指定文件失败！")});
+    }
+    std::vector<std::string> names = {"a folder"};
+#ifndef _WIN32
+    names.push_back("a pipe");
+#endif
+    EXPECT_EQ(folder.names(), names);
 }
 
 // Holds a file so that it exists but cannot be read.
 class UnreadableFile {
-public:
+  public:
     explicit UnreadableFile(const std::string& path) {
 #ifdef _WIN32
         writeFile(path, "x");
@@ -139,7 +196,7 @@ public:
 #endif
     }
 
-private:
+  private:
 #ifdef _WIN32
     HANDLE handle_;
 #else
@@ -152,8 +209,8 @@ TEST_F(EncryptOperationTest, UnreadableInputIsReportedNotEncryptedAsEmpty) {
     const UnreadableFile locked(port.path);
     port.saveDialog = confirmWith(folder.file("out.bin"));
     run();
-    EXPECT_EQ(port.events,
-              (std::vector<std::string>{"dialog 已加密_locked.txt", errorBox("读取指定文件失败！")}));
+    EXPECT_EQ(port.events, (std::vector<std::string>{"dialog 已加密_locked.txt",
+                                                     errorBox("读取指定文件失败！")}));
     EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("out.bin"))));
 }
 

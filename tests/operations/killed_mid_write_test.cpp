@@ -1,6 +1,7 @@
 // A process killed while it writes an encrypted file (kill -9, TerminateProcess)
 // runs no clean-up at all. What it leaves must still lose nothing: the target is
-// as it was and the one file left over is plainly a temporary file of ours.
+// as it was and the one file left over is plainly a temporary file of ours,
+// which the next run in that folder removes, its process being gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,7 +114,7 @@ std::optional<std::uintmax_t> sizeOf(const TempFolder& folder, const std::string
     return size;
 }
 
-TEST(KilledMidWrite, LeavesTheTargetAsItWasAndOnlyATemporaryFileOfOurs) {
+TEST(KilledMidWrite, LeavesTheTargetAsItWasAndATemporaryFileThatTheNextRunRemoves) {
     // Large enough that writing it takes far longer than a poll.
     const std::string content = pattern(std::size_t{128} << 20);
     const struct {
@@ -151,10 +152,11 @@ TEST(KilledMidWrite, LeavesTheTargetAsItWasAndOnlyATemporaryFileOfOurs) {
         std::sort(left.begin(), left.end());
         EXPECT_EQ(folder.names(), left);
 
-        // The next run in the same folder is not hindered by what was left.
+        // The next run in the same folder clears what was left.
         EXPECT_EQ(encryptFile(input, output, "secret").boxes(),
                   std::vector<std::string>{successBox("加密", output)});
-        EXPECT_EQ(folder.names(), left) << "only the killed run's file is left over";
+        std::erase(left, temporary);
+        EXPECT_EQ(folder.names(), left) << "the killed run's file is still there";
         const std::string back = folder.file("back.bin");
         EXPECT_EQ(decryptFile(output, back, "secret").boxes(),
                   std::vector<std::string>{successBox("解密", back)});

@@ -75,19 +75,44 @@ TEST(MemoryBound, AFileLargerThanTheMemoryAllowedRoundTrips) {
     EXPECT_TRUE(sameFiles(input, decrypted));
 }
 
-TEST(MemoryBound, MemoryThatCannotBeHadIsAReadFailure) {
+TEST(MemoryBound, MemoryThatCannotBeHadIsAReadFailureAndThreadsAreDoneWithout) {
     TempFolder folder;
     const std::string input = folder.file("a.bin");
     const std::string encrypted = folder.file("a.enc");
     writeCountingFile(input, 40 * MiB);
     ASSERT_EQ(boxesWithin(256 * MiB, "encrypt", input, encrypted),
               box("成功", "创建加密文件“" + encrypted + "”成功！"));
-    // Less than the few batches an operation needs.
     const std::string output = folder.file("out.bin");
-    EXPECT_EQ(boxesWithin(8 * MiB, "encrypt", input, output), box("错误", "读取指定文件失败！"));
-    EXPECT_EQ(boxesWithin(8 * MiB, "decrypt", encrypted, output),
-              box("错误", "打开指定加密文件失败！"));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.bin", "a.enc"}));
+    const struct {
+        const char* what;
+        std::uint64_t growth;
+        std::string encrypted, decrypted;  // the boxes shown
+    } cases[] = {
+        {"less than the few batches an operation needs", 8 * MiB, box("错误", "读取指定文件失败！"),
+         box("错误", "打开指定加密文件失败！")},
+        // A helper thread's stack takes 8 MiB: the work is done on one.
+        {"the batches, and no room for a thread's stack", 56 * MiB,
+         box("成功", "创建加密文件“" + output + "”成功！"),
+         box("成功", "创建解密文件“" + output + "”成功！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(boxesWithin(c.growth, "encrypt", input, output), c.encrypted);
+        std::vector<std::string> names = {"a.bin", "a.enc"};
+        if (std::filesystem::exists(fsPath(output))) {
+            EXPECT_EQ(boxesWithin(c.growth, "decrypt", output, folder.file("back.bin")),
+                      box("成功", "创建解密文件“" + folder.file("back.bin") + "”成功！"));
+            EXPECT_TRUE(sameFiles(input, folder.file("back.bin")));
+            std::filesystem::remove(fsPath(output));
+            std::filesystem::remove(fsPath(folder.file("back.bin")));
+        }
+        EXPECT_EQ(boxesWithin(c.growth, "decrypt", encrypted, output), c.decrypted);
+        if (std::filesystem::exists(fsPath(output))) {
+            EXPECT_TRUE(sameFiles(input, output));
+            std::filesystem::remove(fsPath(output));
+        }
+        EXPECT_EQ(folder.names(), names);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_kind.h"
 #include "temp_folder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -10,12 +15,38 @@ std::span<const unsigned char> bytes(const std::string& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-TEST(Files, ExistenceIsForFilesNotFolders) {
+// What the operations ask of a name before they write there, and of an
+// input before they take it.
+TEST(Files, PathKindTellsWhatTheNameItselfHolds) {
     TempFolder folder;
     writeFile(folder.file("文件.txt"), "x");
-    EXPECT_TRUE(fileExists(folder.file("文件.txt")));
-    EXPECT_FALSE(fileExists(folder.file("missing")));
-    EXPECT_FALSE(fileExists(folder.file("")));
+    std::filesystem::create_directory(fsPath(folder.file("folder")));
+    struct Case {
+        std::string name;
+        PathKind kind;
+    };
+    std::vector<Case> cases = {
+        {"文件.txt", PathKind::RegularFile},
+        {"missing", PathKind::Missing},
+        {"", PathKind::Other},  // the folder itself
+        {"folder", PathKind::Other},
+        {"missing/below", PathKind::Missing},
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("文件.txt", fsPath(folder.file("link")));
+    std::filesystem::create_symlink("missing", fsPath(folder.file("dangling")));
+    std::filesystem::create_symlink("folder", fsPath(folder.file("link to folder")));
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    cases.insert(cases.end(), {{"link", PathKind::SymbolicLink},
+                               {"dangling", PathKind::SymbolicLink},
+                               {"link to folder", PathKind::SymbolicLink},
+                               {"fifo", PathKind::Other},
+                               {"文件.txt/below", PathKind::Missing}});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathKind(folder.file(c.name)), c.kind);
+    }
 }
 
 // Every byte tells its offset apart from its neighbours' within 251 bytes,

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+
+// Where the run writes its output: -o OUT, or beside FILE under the name
+// that the save dialog suggests.
+std::string outputTarget(const CommandLine& commandLine);
+
+// Why the output may not go to `target`, as a line for standard error, or
+// nothing when it may: a file or a link (dangling or not) is replaced only
+// with --force, and what is neither is never replaced.
+std::optional<std::string> targetRefusal(const std::string& target, bool force);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
+// The temporary file of an output in the folder of `place`, made once the
+// temporary files that killed runs of ours left in that folder are gone.
+[[nodiscard]] std::optional<ReplacingFile> createTemporaryOutput(const std::string& place);

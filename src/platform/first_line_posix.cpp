@@ -1,0 +1,13 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "first_line.h"
+#include "read_line_posix.h"
+
+LineRead readFirstLine(const std::string& path, std::string& line) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return LineRead::Unreadable;
+    const LineRead read = readLine(fd, line);
+    close(fd);
+    return read;
+}

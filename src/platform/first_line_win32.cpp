@@ -1,0 +1,13 @@
+#include "first_line.h"
+#include "handle_line_win32.h"
+#include "unique_handle_win32.h"
+#include "long_path_win32.h"
+#include "wide_text_win32.h"
+
+LineRead readFirstLine(const std::string& path, std::string& line) {
+    const UniqueFileHandle file(CreateFileW(
+        fileApiPath(widen(path)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LineRead::Unreadable;
+    return readHandleLine(file.get(), line);
+}

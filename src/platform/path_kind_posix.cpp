@@ -1,0 +1,11 @@
+#include <sys/stat.h>
+
+#include "path_kind.h"
+
+PathKind pathKind(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return PathKind::Missing;
+    if (S_ISREG(status.st_mode)) return PathKind::RegularFile;
+    if (S_ISLNK(status.st_mode)) return PathKind::SymbolicLink;
+    return PathKind::Other;
+}

@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include "path_kind.h"
+#include "long_path_win32.h"
+#include "wide_text_win32.h"
+
+// A link is replaced by a move as a file is, so on Windows the two are not
+// told apart; only a folder is something else.
+PathKind pathKind(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(fileApiPath(widen(path)).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Other;
+    return PathKind::RegularFile;
+}

@@ -1,0 +1,37 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "folder_of_posix.h"
+#include "stale_temporary_files.h"
+#include "temporary_name.h"
+
+static bool hasEnded(unsigned long process) {
+    if (process == 0 || process > INT_MAX) return false;
+    // EPERM: it runs, as another user.
+    return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleTemporaryFiles(const std::string& place) {
+    const int folder = open(folderOf(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    DIR* listing = fdopendir(folder);
+    if (listing == nullptr) {
+        close(folder);
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::optional<unsigned long> process = temporaryFileProcess(entry->d_name);
+        if (!process || !hasEnded(*process)) continue;
+        struct stat status {};
+        if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
+        unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(listing);
+}

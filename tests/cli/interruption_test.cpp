@@ -1,0 +1,134 @@
+// A run interrupted while it works (Ctrl+C at the terminal, a terminal that
+// is closed, kill's SIGTERM; the console's Ctrl+C on Windows) removes its
+// temporary files before it ends: the target and the input are as they were,
+// nothing else is left, and the status says the run did not succeed.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "cli_run.h"
+#include "folder_state.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
+namespace {
+
+const std::string PASSWORD = "口令 pass";
+
+struct Interruption {
+    const char* name;
+    int how;  // a signal, or a console event
+};
+
+#ifdef _WIN32
+const Interruption INTERRUPTIONS[] = {{"CtrlC", CTRL_C_EVENT}};
+// What Windows ends a process with on Ctrl+C.
+constexpr int INTERRUPTED_STATUS = static_cast<int>(0xC000013A);
+#else
+const Interruption INTERRUPTIONS[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+#endif
+
+// Large enough that writing it takes far longer than a poll.
+std::string pattern(std::size_t size) {
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i % 251 + i / 65521);
+    return text;
+}
+
+// The run's temporary file in the folder, once there is one.
+std::optional<std::string> temporaryFile(const TempFolder& folder, unsigned long process) {
+    const std::string prefix = ".morvane-" + std::to_string(process) + "-";
+    for (const std::string& name : folder.names()) {
+        if (name.rfind(prefix, 0) == 0) return folder.file(name);
+    }
+    return std::nullopt;
+}
+
+std::uintmax_t sizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fsPath(path), error);
+    return error ? 0 : size;
+}
+
+// Names the case in test listings.
+void PrintTo(const Interruption& interruption, std::ostream* out) {
+    *out << interruption.name;
+}
+
+class Interrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    const std::string input = folder.file("原文.bin");
+    const std::string container = folder.file("已加密_原文.bin");
+    writeFile(input, pattern(std::size_t{192} << 20));
+    {
+        const CliRun sealed = runMorvaneCli({"encrypt", input, "--password-stdin"}, PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    writeFile(folder.file("target.bin"), "the old target");
+
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        const TempFolder* writing;  // where its temporary file is written
+        std::uintmax_t after;       // bytes that file holds when it is interrupted
+    } runs[] = {
+        {"encrypting, once its temporary file is there: while the key is derived",
+         {"encrypt", input, "-o", folder.file("new.bin")},
+         &folder,
+         0},
+        {"encrypting over a file, with --force",
+         {"encrypt", input, "-o", folder.file("target.bin"), "--force"},
+         &folder,
+         std::uintmax_t{8} << 20},
+        {"decrypting, while it checks beside the container",
+         {"decrypt", container, "-o", folder.file("opened.bin")},
+         &folder,
+         std::uintmax_t{8} << 20},
+        {"decrypting into another folder, after the check",
+         {"decrypt", container, "-o", elsewhere.file("opened.bin")},
+         &elsewhere,
+         std::uintmax_t{8} << 20},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        const FolderState before = folderState(folder);
+        std::vector<std::string> arguments = run.arguments;
+        arguments.push_back("--password-stdin");
+        CliProcess cli(arguments, PASSWORD + "\n");
+        ASSERT_TRUE(cli.started());
+        std::optional<std::string> temporary;
+        while (!(temporary = temporaryFile(*run.writing, cli.id())) ||
+               sizeOf(*temporary) < run.after) {
+            ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+#ifndef _WIN32
+        // Half a plaintext, maybe: for its owner's eyes only.
+        EXPECT_EQ(folderEntry(*temporary).mode, 0600u);
+#endif
+        cli.interrupt(GetParam().how);
+        const CliRun ended = cli.finish();
+#ifdef _WIN32
+        EXPECT_EQ(ended.status, INTERRUPTED_STATUS);
+#else
+        EXPECT_EQ(ended.status, -1);
+        EXPECT_EQ(ended.signal, GetParam().how);
+#endif
+        EXPECT_EQ(ended.out, "");
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(folderState(folder), before);
+        EXPECT_EQ(elsewhere.names(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Interrupted, ::testing::ValuesIn(INTERRUPTIONS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Only regular files are read and replaced. An input that is a folder, a
+// pipe, a device or a socket is refused at once, without waiting on it; a
+// target that is one of those is never replaced, not even with --force; a
+// file or a link in the target's place is replaced only with --force, and a
+// link then itself, never what it points to.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cli_run.h"
+#include "folder_state.h"
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const std::string PASSWORD = "口令 pass";
+
+#ifndef _WIN32
+// A socket stands in the folder while its descriptor is open.
+class BoundSocket {
+  public:
+    explicit BoundSocket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    ~BoundSocket() { close(fd_); }
+    bool bound() const { return bound_; }
+
+  private:
+    int fd_;
+    bool bound_ = false;
+};
+#endif
+
+class NotAFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(input, "the plan");
+        writeFile(pointed, "pointed at");
+        std::filesystem::create_directory(fsPath(folder.file("a folder")));
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+#ifndef _WIN32
+        ASSERT_EQ(mkfifo(folder.file("a pipe").c_str(), 0644), 0);
+        ASSERT_TRUE(socket_.bound());
+        // A device of the folder's own, which a fault could not harm.
+        hasDevice_ = mknod(folder.file("a device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+#endif
+    }
+
+    CliRun run(const std::string& command, const std::string& file, const std::string& output,
+               bool force) {
+        std::vector<std::string> arguments = {command, file, "-o", output, "--password-stdin"};
+        if (force) arguments.push_back("--force");
+#ifdef _WIN32
+        return CliProcess(arguments, PASSWORD).finish();
+#else
+        return CliProcess(arguments, PASSWORD, {.umask = 022}).finish();
+#endif
+    }
+
+    TempFolder folder;
+    const std::string input = folder.file("plan.txt");
+    const std::string container = folder.file("plan.enc");
+    const std::string pointed = folder.file("pointed.txt");
+    const std::string output = folder.file("out");
+#ifndef _WIN32
+    BoundSocket socket_{folder.file("a socket")};
+    bool hasDevice_ = false;
+#endif
+};
+
+TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
+    std::vector<std::string> inputs = {folder.file("a folder")};
+#ifndef _WIN32
+    // Nobody ever writes to the pipe: a run that opened it would wait for ever.
+    inputs.insert(inputs.end(), {folder.file("a pipe"), folder.file("a socket"), "/dev/zero"});
+    std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
+    inputs.push_back(folder.file("a link to the pipe"));
+#endif
+    const FolderState before = folderState(folder);
+    for (const std::string& file : inputs) {
+        for (const auto& [command, message] : {std::pair{"encrypt", "读取指定文件失败！\n"},
+                                               std::pair{"decrypt", "打开指定加密文件失败！\n"}}) {
+            SCOPED_TRACE(std::string(command) + " " + file);
+            const CliRun refused = run(command, file, output, false);
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_EQ(refused.out, "");
+            EXPECT_EQ(refused.err, message);
+            EXPECT_EQ(folderState(folder), before);
+        }
+    }
+}
+
+TEST_F(NotAFile, ATargetThatIsNoFileIsNeverReplaced) {
+    std::vector<std::string> targets = {folder.file("a folder")};
+#ifndef _WIN32
+    targets.insert(targets.end(), {folder.file("a pipe"), folder.file("a socket")});
+    if (hasDevice_) targets.push_back(folder.file("a device"));
+#endif
+    const FolderState before = folderState(folder);
+    for (const std::string& target : targets) {
+        for (const bool force : {false, true}) {
+            for (const auto& [command, file] :
+                 {std::pair{"encrypt", input}, std::pair{"decrypt", container}}) {
+                SCOPED_TRACE(std::string(command) + (force ? " --force " : " ") + target);
+                const CliRun refused = run(command, file, target, force);
+                EXPECT_EQ(refused.status, 1);
+                EXPECT_EQ(refused.out, "");
+                EXPECT_EQ(refused.err, "morvane-cli: “" + target +
+                                           "” is not a regular file; it is never replaced\n");
+                EXPECT_EQ(folderState(folder), before);
+            }
+        }
+    }
+}
+
+#ifndef _WIN32
+
+TEST_F(NotAFile, AFileOrALinkIsReplacedOnlyWithForceAndALinkItself) {
+    const struct {
+        const char* what;
+        std::string pointsTo;  // empty: a file
+    } cases[] = {
+        {"a file", ""},
+        {"a dangling link", "nowhere"},
+        {"a link to a file", "pointed.txt"},
+        {"a link to a folder", "a folder"},
+        {"a link to a pipe", "a pipe"},
+        {"a link to a device", "a device"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [command, file] :
+             {std::pair{"encrypt", input}, std::pair{"decrypt", container}}) {
+            SCOPED_TRACE(std::string(command) + " onto " + c.what);
+            if (c.pointsTo.empty()) {
+                writeFile(output, "the old output");
+                ASSERT_EQ(chmod(output.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink(c.pointsTo, fsPath(output));
+            }
+            const FolderState before = folderState(folder);
+            const CliRun kept = run(command, file, output, false);
+            EXPECT_EQ(kept.status, 1);
+            EXPECT_EQ(kept.out, "");
+            EXPECT_EQ(kept.err,
+                      "morvane-cli: “" + output + "” exists; use --force to replace it\n");
+            EXPECT_EQ(folderState(folder), before);
+
+            const CliRun replaced = run(command, file, output, true);
+            EXPECT_EQ(replaced.status, 0) << replaced.err;
+            EXPECT_EQ(replaced.err, "");
+            FolderState after = folderState(folder);
+            ASSERT_EQ(after.count("out"), 1u);
+            EXPECT_EQ(after["out"].kind, "file");
+            // The replaced file's mode, or a new file's in place of a link.
+            EXPECT_EQ(after["out"].mode, c.pointsTo.empty() ? 0600u : 0644u);
+            if (std::string(command) == "decrypt") EXPECT_EQ(after["out"].content, "the plan");
+            after.erase("out");
+            FolderState others = before;
+            others.erase("out");
+            EXPECT_EQ(after, others) << "what the link pointed to changed";
+            std::filesystem::remove(fsPath(output));
+        }
+    }
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,184 @@
+// morvane-cli under the limits a user or a service manager may set: too
+// little memory, a file size limit below the output, too few file
+// descriptors. AddressSanitizer's own reservations take more address space
+// than any cap here allows, so the sanitized build leaves out the caps on
+// memory. Each run fails with the operation's own read or
+// write message, never a crash nor a verdict on the file; the target and the
+// input are as they were and no temporary file is left.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+#include <thread>
+
+#include "cli_run.h"
+#include "folder_state.h"
+
+namespace {
+
+const std::string PASSWORD = "口令 pass";
+constexpr rlim_t MiB = rlim_t{1} << 20;
+
+std::string someBytes(std::size_t size) {
+    std::mt19937 random(static_cast<unsigned>(size));
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// The lowest limit that leaves the run room for one more file once it has
+// closed `closing`: new files take the lowest free number, and the limit is
+// on that number.
+rlim_t roomForOneMore(unsigned long process, const std::string& closing) {
+    std::set<rlim_t> open;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd")) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == fsPath(closing)) continue;
+        open.insert(std::stoul(entry.path().filename().string()));
+    }
+    rlim_t free = 0;
+    for (bool first = true;; ++free) {
+        if (open.count(free)) continue;
+        if (!first) return free;
+        first = false;
+    }
+}
+
+TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string container = folder.file("plan.enc");
+    const std::string target = folder.file("target");
+    writeFile(input, someBytes(2'500'000));
+    {
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    writeFile(target, "the old target");
+
+    const struct {
+        const char* what;
+        int resource;
+        rlim_t limit;
+        // Set once the run waits for its password, rather than before it
+        // starts: the program loader needs descriptors of its own. The
+        // descriptors' is found from what the run has open then.
+        bool onceStarted;
+        std::string encryptMessage;
+        std::string decryptMessage;
+    } cases[] = {
+        // Past the limit a write fails, rather than the process ending.
+        {"a file size limit below the output", RLIMIT_FSIZE, 1 * MiB, false, "创建加密文件失败！",
+         "创建解密文件失败！"},
+        // Room for the input, once the password is read, and no more.
+        {"no descriptor for the output", RLIMIT_NOFILE, 0, true, "创建加密文件失败！",
+         "创建解密文件失败！"},
+    };
+    const std::string pipe = folder.file("password pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& c : cases) {
+        for (const auto& [command, file, message] :
+             {std::tuple{"encrypt", input, c.encryptMessage},
+              std::tuple{"decrypt", container, c.decryptMessage}}) {
+            SCOPED_TRACE(std::string(command) + ", " + c.what);
+            const FolderState before = folderState(folder);
+            ProcessSetup setup;
+            if (!c.onceStarted) setup.limits = {{c.resource, c.limit}};
+            CliProcess cli({command, file, "-o", target, "--force", "--password-file", pipe}, "",
+                           setup);
+            ASSERT_TRUE(cli.started());
+            // A writer's open that does not wait succeeds once the run waits
+            // in its open of the pipe.
+            int writer = -1;
+            while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+                ASSERT_TRUE(cli.running()) << "the run ended before it read its password";
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (c.onceStarted) {
+                const rlim_t value = roomForOneMore(cli.id(), pipe);
+                const rlimit limit{value, value};
+                ASSERT_EQ(prlimit(static_cast<pid_t>(cli.id()),
+                                  static_cast<__rlimit_resource>(c.resource), &limit, nullptr),
+                          0);
+            }
+            ASSERT_EQ(write(writer, PASSWORD.data(), PASSWORD.size()),
+                      static_cast<ssize_t>(PASSWORD.size()));
+            close(writer);
+            const CliRun run = cli.finish();
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, message + "\n");
+            EXPECT_EQ(folderState(folder), before);
+        }
+    }
+}
+
+// The standard key derivation takes 256 MiB.
+TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string container = folder.file("plan.enc");
+    const std::string target = folder.file("target");
+    writeFile(input, someBytes(100'000));
+    {
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    writeFile(target, "the old target");
+    for (const auto& [command, file, message] :
+         {std::tuple{"encrypt", input, "创建加密文件失败！\n"},
+          std::tuple{"decrypt", container, "打开指定加密文件失败！\n"}}) {
+        SCOPED_TRACE(command);
+        const FolderState before = folderState(folder);
+        const CliRun run = CliProcess({command, file, "-o", target, "--force", "--password-stdin"},
+                                      PASSWORD, {.limits = {{RLIMIT_AS, 128 * MiB}}})
+                               .finish();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+// Every cap on memory from the least that the program starts in: each run
+// ends in a message of its own, wherever the first allocation fails, as the
+// arguments are taken, as the password is read, or in the operation.
+TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string passwordFile = folder.file("password.txt");
+    writeFile(input, "the plan");
+    // The longest password there may be: its line is read into memory.
+    writeFile(passwordFile, std::string(64 * 1024, 'p') + "\n");
+    const auto capped = [](const std::vector<std::string>& arguments, rlim_t cap) {
+        return CliProcess(arguments, "", {.limits = {{RLIMIT_AS, cap}}}).finish();
+    };
+    rlim_t least = 4 * MiB;
+    while (capped({"--version"}, least).status != 0) {
+        least += 16 << 10;
+        ASSERT_LT(least, 64 * MiB) << "it does not even start";
+    }
+    const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
+                                            "读取指定文件失败！\n", "创建加密文件失败！\n"};
+    const FolderState before = folderState(folder);
+    for (rlim_t cap = least; cap < least + 2 * MiB; cap += 16 << 10) {
+        SCOPED_TRACE(std::to_string(cap >> 10) + " KiB");
+        const CliRun run = capped(
+            {"encrypt", input, "-o", folder.file("out"), "--password-file", passwordFile}, cap);
+        EXPECT_EQ(run.signal, 0) << run.err;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(messages.count(run.err)) << run.err;
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Permissions of what a ReplacingFile writes: its temporary file is its
+// owner's alone, as it may hold a plaintext; the committed file has the
+// permissions of the file it replaced, or those of a new file under the
+// umask, as cp gives; and it never replaces what is not a file or a link.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
+
+#include "platform/files.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::span<const unsigned char> bytes(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}
+
+// Sets the process's umask for the scope of one case.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : previous_(umask(mask)) {}
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+    ~Umask() { umask(previous_); }
+
+  private:
+    mode_t previous_;
+};
+
+TEST(FileModes, TheTemporaryFileIsTheOwnersAloneWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        const Umask set(mask);
+        TempFolder folder;
+        std::optional<ReplacingFile> file = ReplacingFile::create(folder.file("target"));
+        ASSERT_TRUE(file);
+        const std::vector<std::string> names = folder.names();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(modeOf(folder.file(names[0])), 0600u) << names[0];
+    }
+}
+
+TEST(FileModes, TheCommittedFileKeepsTheReplacedFilesModeOrGetsANewFilesOne) {
+    const struct {
+        const char* what;
+        mode_t mask;
+        std::optional<mode_t> before;  // of the file replaced, if any
+        ExistingTarget existing;
+        mode_t after;
+    } cases[] = {
+        {"new, umask 022", 022, std::nullopt, ExistingTarget::Keep, 0644},
+        {"new, umask 077", 077, std::nullopt, ExistingTarget::Keep, 0600},
+        {"new, umask 002", 002, std::nullopt, ExistingTarget::Keep, 0664},
+        {"new, with leave to replace", 022, std::nullopt, ExistingTarget::Replace, 0644},
+        {"replacing 0600", 022, 0600, ExistingTarget::Replace, 0600},
+        {"replacing 0640 under umask 077", 077, 0640, ExistingTarget::Replace, 0640},
+        {"replacing 0755", 022, 0755, ExistingTarget::Replace, 0755},
+        {"replacing 0444", 022, 0444, ExistingTarget::Replace, 0444},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string target = folder.file("target");
+        if (c.before) {
+            writeFile(target, "old");
+            ASSERT_EQ(chmod(target.c_str(), *c.before), 0);
+        }
+        const Umask set(c.mask);
+        std::optional<ReplacingFile> file = ReplacingFile::create(target);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new")));
+        ASSERT_TRUE(file->commit(target, c.existing));
+        EXPECT_EQ(readFile(target), "new");
+        EXPECT_EQ(modeOf(target), c.after);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
+    }
+}
+
+// With leave to replace, a link is replaced by the file, itself: what it
+// points to, a file, a folder or a device, is never written through it.
+TEST(FileModes, ALinkIsReplacedItselfWithANewFilesMode) {
+    TempFolder folder;
+    writeFile(folder.file("pointed"), "pointed at");
+    ASSERT_EQ(chmod(folder.file("pointed").c_str(), 0600), 0);
+    std::filesystem::create_directory(fsPath(folder.file("folder")));
+    for (const char* pointed : {"pointed", "folder", "/dev/null", "missing"}) {
+        SCOPED_TRACE(pointed);
+        const std::string link = folder.file("link");
+        std::filesystem::create_symlink(pointed, fsPath(link));
+        const Umask set(022);
+        std::optional<ReplacingFile> file = ReplacingFile::create(link);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new")));
+        ASSERT_TRUE(file->commit(link, ExistingTarget::Replace));
+        EXPECT_FALSE(std::filesystem::is_symlink(fsPath(link)));
+        EXPECT_EQ(readFile(link), "new");
+        EXPECT_EQ(modeOf(link), 0644u);
+        std::filesystem::remove(fsPath(link));
+    }
+    EXPECT_EQ(readFile(folder.file("pointed")), "pointed at");
+    EXPECT_EQ(modeOf(folder.file("pointed")), 0600u);
+    EXPECT_TRUE(std::filesystem::is_empty(fsPath(folder.file("folder"))));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder", "pointed"}));
+}
+
+TEST(FileModes, WhatIsNeitherAFileNorALinkIsNeverReplaced) {
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<std::string> targets = {fifo};
+    // A device of the folder's own, rather than risk the machine's.
+    const std::string device = folder.file("null device");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) targets.push_back(device);
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        std::optional<ReplacingFile> file = ReplacingFile::create(target);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new")));
+        EXPECT_FALSE(file->commit(target, ExistingTarget::Replace));
+        struct stat status {};
+        ASSERT_EQ(lstat(target.c_str(), &status), 0);
+        EXPECT_FALSE(S_ISREG(status.st_mode));
+    }
+    std::vector<std::string> names = {"fifo"};
+    if (targets.size() > 1) names.push_back("null device");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.names(), names);
+}
+
+}  // namespace
