@@ -18,15 +18,15 @@
 #include "container/container_writer.h"
 #include "container/data_digest.h"
 #include "container/open_data.h"
+#include "container/parallel_thread_count.h"
+#include "container/parallel_workers.h"
 #include "container/seal_file.h"
 #include "platform/files.h"
-#include "platform/parallel_thread_count.h"
-#include "platform/parallel_workers.h"
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
-constexpr std::size_t FILE_SIZE = 191 * MiB;
+constexpr std::size_t MIB = std::size_t{1} << 20;
+constexpr std::size_t FILE_SIZE = 191 * MIB;
 constexpr int RUNS = 5;
 const std::string PASSWORD = "bench password";
 
@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
     RecordsHead head;
     if (readRecordsHead(reader, head) != SegmentRead::Authentic) fail("reading the records");
 
-    std::printf("%zu MiB, best of %d runs; time in s, CPU time in s\n", FILE_SIZE / MiB, RUNS);
+    std::printf("%zu MiB, best of %d runs; time in s, CPU time in s\n", FILE_SIZE / MIB, RUNS);
     std::printf("%8s %20s %20s %20s\n", "threads", "data digest", "seal segments",
                 "read+open+digest");
-    Bytes sealed(BATCH_SEGMENTS * (MiB + 16));
+    Bytes sealed(BATCH_SEGMENTS * (MIB + 16));
     for (const std::size_t threads : {1, 2, 4, 8, 16}) {
         setParallelThreadCount(threads);
         ParallelWorkers workers(threads);
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
         ContainerWriter writer(*scratch);
         if (!writer.start(PASSWORD, KdfCost::cheapest())) fail("a writer");
         const Timing seal = measure([&] {
-            for (std::size_t at = 0; at < FILE_SIZE / MiB; at += BATCH_SEGMENTS) {
-                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MiB - at);
+            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH_SEGMENTS) {
+                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MIB - at);
                 workers.run(count, [&](std::size_t i) {
-                    writer.seal(at + i, false, std::span(data).subspan((at + i) * MiB, MiB),
-                                &sealed[i * (MiB + 16)]);
+                    writer.seal(at + i, false, std::span(data).subspan((at + i) * MIB, MIB),
+                                &sealed[i * (MIB + 16)]);
                 });
             }
         });

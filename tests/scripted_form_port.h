@@ -59,10 +59,14 @@ class ScriptedFormPort : public FormPort {
         onTop = flag;
         events.push_back(flag ? "ontop 1" : "ontop 0");
     }
-    void showMessageBox(const std::string& text, unsigned flags,
+    // Each kind is logged as the number of the window's message-box flags.
+    void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override {
         onTopDuringBox.push_back(onTop);
-        events.push_back("box " + std::to_string(flags) + " " + title + " " + text);
+        const char* flags = kind == MessageKind::Error     ? "16"
+                            : kind == MessageKind::Success ? "64"
+                                                           : "0";
+        events.push_back("box " + std::string(flags) + " " + title + " " + text);
     }
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override {
         presets.push_back(preset);

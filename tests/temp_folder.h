@@ -9,7 +9,7 @@
 
 // A fresh folder under the system's temporary directory, removed at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
@@ -39,7 +39,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -36,18 +36,18 @@ inline DWORD attributesOf(const std::string& path) {
 // Owner, group and access list, in the security descriptor language, so that
 // a difference reads as one.
 inline std::string securityOf(const std::string& path) {
-    constexpr SECURITY_INFORMATION parts =
+    constexpr SECURITY_INFORMATION SECURITY_PARTS =
         OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
     DWORD needed = 0;
-    GetFileSecurityW(widen(path).c_str(), parts, nullptr, 0, &needed);
+    GetFileSecurityW(widen(path).c_str(), SECURITY_PARTS, nullptr, 0, &needed);
     std::string descriptor(needed, '\0');
-    if (needed == 0 ||
-        !GetFileSecurityW(widen(path).c_str(), parts, descriptor.data(), needed, &needed)) {
+    if (needed == 0 || !GetFileSecurityW(widen(path).c_str(), SECURITY_PARTS, descriptor.data(),
+                                         needed, &needed)) {
         return "no security: error " + std::to_string(GetLastError());
     }
     wchar_t* text = nullptr;
     if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
-                                                              parts, &text, nullptr)) {
+                                                              SECURITY_PARTS, &text, nullptr)) {
         return "unreadable security";
     }
     const UniqueLocalMemory<wchar_t*> owned(text);
@@ -125,7 +125,7 @@ inline std::string fileWithPathLength(const TempFolder& folder, std::size_t leng
 // when this goes.
 class HeldFile {
   public:
-    static constexpr std::chrono::milliseconds kUntilGone{INFINITE};
+    static constexpr std::chrono::milliseconds UNTIL_GONE{INFINITE};
 
     HeldFile(const std::string& path, std::chrono::milliseconds hold, DWORD access = GENERIC_READ,
              DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE)

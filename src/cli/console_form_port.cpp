@@ -1,9 +1,9 @@
-#include "console_form_port.h"
+#include "cli/console_form_port.h"
 
+#include "cli/output_beside.h"
+#include "cli/output_target.h"
+#include "console/standard_streams.h"
 #include "operations/notify.h"
-#include "output_beside.h"
-#include "output_target.h"
-#include "platform/standard_streams.h"
 
 ConsoleFormPort::ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
     : commandLine_(commandLine), entered_(entered) {
@@ -14,13 +14,20 @@ void ConsoleFormPort::showProgress(const Progress& progress) {
     if (progress_) progress_->show(progress);
 }
 
-void ConsoleFormPort::showMessageBox(const std::string& text, unsigned flags, const std::string&) {
-    if (flags == messageFlags(MessageKind::Error)) {
-        failed_ = true;
-        writeStandardError(text + "\n");
-        return;
+// Errors go to standard error, everything else to standard output.
+void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
+                                     const std::string&) {
+    switch (kind) {
+        case MessageKind::Error:
+            failed_ = true;
+            writeStandardError(text + "\n");
+            return;
+        case MessageKind::Success:
+            succeeded_ = true;
+            break;
+        case MessageKind::Plain:
+            break;
     }
-    if (flags == messageFlags(MessageKind::Success)) succeeded_ = true;
     writeStandardOutput(text + "\n");
 }
 

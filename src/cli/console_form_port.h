@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "command_line.h"
+#include "cli/command_line.h"
+#include "cli/password_entry.h"
+#include "cli/progress_line.h"
 #include "operations/form_port.h"
-#include "password_entry.h"
-#include "progress_line.h"
 
 // The window's boxes, dialog and message boxes for a run from the console:
 // the path box holds FILE, the password boxes what was entered, the save
@@ -28,7 +28,8 @@ class ConsoleFormPort : public FormPort {
     void setTitle(const std::string&) override {}
     bool isAlwaysOnTop() override { return false; }
     void setAlwaysOnTop(bool) override {}
-    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override;
+    void showMessageBox(const std::string& text, MessageKind kind,
+                        const std::string& title) override;
     // An existing file or link is replaced only with --force, anything else
     // never; a refused run ends, as if the dialog were cancelled, in failure.
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;

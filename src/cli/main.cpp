@@ -1,11 +1,11 @@
 #include <new>
 
-#include "platform/main_arguments.h"
-#include "platform/standard_streams.h"
+#include "cli/run_command_line.h"
+#include "console/main_arguments.h"
+#include "console/standard_streams.h"
 #include "platform/temporary_files.h"
-#include "run_command_line.h"
 #ifndef _WIN32
-#include "platform/write_signals.h"
+#include "console/write_signals.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "output_beside.h"
+#include "cli/output_beside.h"
 
 #include "operations/path_parts.h"
 

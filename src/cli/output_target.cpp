@@ -1,7 +1,7 @@
-#include "output_target.h"
+#include "cli/output_target.h"
 
+#include "cli/output_beside.h"
 #include "operations/path_parts.h"
-#include "output_beside.h"
 #include "platform/path_kind.h"
 
 std::string outputTarget(const CommandLine& commandLine) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 
 // Where the run writes its output: -o OUT, or beside FILE under the name
 // that the save dialog suggests.

@@ -1,12 +1,12 @@
-#include "password_entry.h"
+#include "cli/password_entry.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "platform/first_line.h"
-#include "platform/hidden_line.h"
+#include "console/first_line.h"
+#include "console/hidden_line.h"
+#include "console/standard_streams.h"
 #include "platform/secret_text.h"
-#include "platform/standard_streams.h"
 
 EnteredPasswords::~EnteredPasswords() {
     wipeSecret(password);
@@ -27,7 +27,7 @@ void dropByteOrderMark(std::string& line) {
     if (line.compare(0, MARK.size(), MARK) != 0) return;
     const std::size_t kept = line.size() - MARK.size();
     std::memmove(line.data(), line.data() + MARK.size(), kept);
-    sodium_memzero(line.data() + kept, MARK.size());
+    wipeSecret(std::span(reinterpret_cast<unsigned char*>(line.data()) + kept, MARK.size()));
     line.resize(kept);
 }
 

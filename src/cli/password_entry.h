@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 
 // The texts of the password and confirm boxes, wiped when they go.
 struct EnteredPasswords {

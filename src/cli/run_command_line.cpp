@@ -1,12 +1,12 @@
-#include "run_command_line.h"
+#include "cli/run_command_line.h"
 
-#include "console_form_port.h"
+#include "cli/console_form_port.h"
+#include "cli/output_target.h"
+#include "cli/password_entry.h"
+#include "console/standard_streams.h"
+#include "container/parallel_thread_count.h"
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
-#include "output_target.h"
-#include "password_entry.h"
-#include "platform/parallel_thread_count.h"
-#include "platform/standard_streams.h"
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/parallel_thread_count.h"
+#include "container/parallel_thread_count.h"
 
 // Segments are read, sealed or opened, and digested a batch at a time, side
 // by side, while the batch before is written. The batch bounds the memory

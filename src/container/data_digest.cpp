@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/parallel_workers.h"
+#include "container/parallel_workers.h"
 
 namespace {
 

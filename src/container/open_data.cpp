@@ -6,9 +6,9 @@
 
 #include "container/batch_buffer.h"
 #include "container/data_digest.h"
+#include "container/parallel_workers.h"
 #include "container/write_behind.h"
 #include "platform/files.h"
-#include "platform/parallel_workers.h"
 
 SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
     if (!reader.layout()) return SegmentRead::Unauthentic;

@@ -6,11 +6,11 @@
 #include "container/batch_buffer.h"
 #include "container/container_writer.h"
 #include "container/data_digest.h"
+#include "container/parallel_workers.h"
 #include "container/records.h"
 #include "container/segment_layout.h"
 #include "container/write_behind.h"
 #include "platform/files.h"
-#include "platform/parallel_workers.h"
 
 namespace {
 

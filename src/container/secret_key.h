@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sodium.h>
-
 #include <array>
 #include <cstddef>
+
+#include "platform/secret_text.h"
 
 // 32 bytes of key material, wiped when they go, and never copied.
 class SecretKey {
@@ -12,7 +12,7 @@ class SecretKey {
     SecretKey() = default;
     SecretKey(const SecretKey&) = delete;
     SecretKey& operator=(const SecretKey&) = delete;
-    ~SecretKey() { sodium_memzero(bytes_.data(), bytes_.size()); }
+    ~SecretKey() { wipeSecret(bytes_); }
 
     unsigned char* data() { return bytes_.data(); }
     const unsigned char* data() const { return bytes_.data(); }

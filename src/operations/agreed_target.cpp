@@ -1,4 +1,4 @@
-#include "agreed_target.h"
+#include "operations/agreed_target.h"
 
 #include "platform/path_kind.h"
 

@@ -1,17 +1,18 @@
-#include "decrypt_operation.h"
+#include "operations/decrypt_operation.h"
 
-#include "agreed_target.h"
 #include "container/container_reader.h"
 #include "container/data_digest.h"
 #include "container/open_data.h"
-#include "lack_of_resources.h"
-#include "notify.h"
-#include "operation_progress.h"
-#include "path_parts.h"
+#include "operations/agreed_target.h"
+#include "operations/lack_of_resources.h"
+#include "operations/notify.h"
+#include "operations/operation_progress.h"
+#include "operations/path_parts.h"
+#include "operations/program_title.h"
+#include "operations/temporary_output.h"
+#include "operations/text_bytes.h"
 #include "platform/files.h"
-#include "temporary_output.h"
-#include "text_bytes.h"
-#include "wipe.h"
+#include "platform/secret_text.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void DecryptOperation::decrypt() {
     // Ends a check that failed after the title said so.
     const auto failChecking = [&](const char* message) {
         failWith(message);
-        port_.setTitle("Morvane");
+        port_.setTitle(PROGRAM_TITLE);
     };
 
     ContainerReader reader;
@@ -89,12 +90,12 @@ void DecryptOperation::decrypt() {
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
     if (!output) {
-        port_.setTitle("Morvane");
+        port_.setTitle(PROGRAM_TITLE);
         return;
     }
     const std::optional<ExistingTarget> existing = agreedTarget(*output);
     if (!existing) {
-        port_.setTitle("Morvane");
+        port_.setTitle(PROGRAM_TITLE);
         return failWith("创建解密文件失败！");
     }
     port_.setTitle("正在解密");
@@ -108,7 +109,7 @@ void DecryptOperation::decrypt() {
         decrypted.reset();
         failed = decryptAgainInto(reader, head, *output, *existing, progress);
     }
-    port_.setTitle("Morvane");
+    port_.setTitle(PROGRAM_TITLE);
     if (failed) return failWith(failed);
 
     progress.end();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "form_port.h"
+#include "operations/form_port.h"
 #include "platform/files.h"
 
 class ContainerReader;

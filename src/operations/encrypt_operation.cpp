@@ -1,18 +1,19 @@
-#include "encrypt_operation.h"
+#include "operations/encrypt_operation.h"
 
-#include "agreed_target.h"
 #include "container/container_writer.h"
 #include "container/data_digest.h"
 #include "container/seal_file.h"
-#include "lack_of_resources.h"
-#include "notify.h"
-#include "operation_progress.h"
-#include "path_parts.h"
+#include "operations/agreed_target.h"
+#include "operations/lack_of_resources.h"
+#include "operations/notify.h"
+#include "operations/operation_progress.h"
+#include "operations/path_parts.h"
+#include "operations/program_title.h"
+#include "operations/temporary_output.h"
+#include "operations/text_bytes.h"
 #include "platform/files.h"
 #include "platform/path_kind.h"
-#include "temporary_output.h"
-#include "text_bytes.h"
-#include "wipe.h"
+#include "platform/secret_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void EncryptOperation::encrypt() {
     const SealOutcome sealed = sealFile(*input, writer, passwordDigest, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
     const bool written = sealed == SealOutcome::Sealed && file->commit(*output, *existing);
-    port_.setTitle("Morvane");
+    port_.setTitle(PROGRAM_TITLE);
     if (sealed == SealOutcome::InputFailed) return failWith("读取指定文件失败！");
     if (!written) return failWith("创建加密文件失败！");
 

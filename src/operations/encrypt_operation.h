@@ -1,7 +1,7 @@
 #pragma once
 
 #include "container/header.h"
-#include "form_port.h"
+#include "operations/form_port.h"
 
 // Turns the file named in the path box into an encrypted file at a place the
 // user confirms. Runs on a worker thread; every outcome goes through notify.

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "progress.h"
+#include "operations/message_kind.h"
+#include "operations/progress.h"
 
 // The texts handed to the save dialog before it is shown.
 struct SaveDialogPreset {
@@ -28,7 +29,7 @@ class FormPort {
     virtual void setTitle(const std::string& text) = 0;
     virtual bool isAlwaysOnTop() = 0;
     virtual void setAlwaysOnTop(bool flag) = 0;
-    virtual void showMessageBox(const std::string& text, unsigned flags,
+    virtual void showMessageBox(const std::string& text, MessageKind kind,
                                 const std::string& title) = 0;
     // The full path the user confirmed, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) = 0;

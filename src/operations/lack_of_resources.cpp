@@ -1,13 +1,14 @@
-#include "lack_of_resources.h"
+#include "operations/lack_of_resources.h"
 
-#include "notify.h"
+#include "operations/notify.h"
+#include "operations/program_title.h"
 
 void reportLackOfResources(FormPort& port, const char* message) {
     // Telling it takes a little memory too; without that, the operation
     // ends unreported rather than in a crash, and the console program exits
     // with 1 all the same.
     try {
-        port.setTitle("Morvane");
+        port.setTitle(PROGRAM_TITLE);
         notify(port, message, MessageKind::Error);
     } catch (const std::bad_alloc&) {
     } catch (const std::system_error&) {

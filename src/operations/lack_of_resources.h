@@ -3,7 +3,7 @@
 #include <new>
 #include <system_error>
 
-#include "form_port.h"
+#include "operations/form_port.h"
 
 // Ends an operation that ran out of memory, or of threads or handles, where
 // none of its steps could say so: with its own failure message, the title

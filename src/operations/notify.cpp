@@ -1,16 +1,4 @@
-#include "notify.h"
-
-unsigned messageFlags(MessageKind kind) {
-    switch (kind) {
-        case MessageKind::Error:
-            return 16;
-        case MessageKind::Success:
-            return 64;
-        case MessageKind::Plain:
-            break;
-    }
-    return 0;
-}
+#include "operations/notify.h"
 
 static std::string kindTitle(MessageKind kind, const std::string& callerTitle) {
     switch (kind) {
@@ -27,6 +15,6 @@ static std::string kindTitle(MessageKind kind, const std::string& callerTitle) {
 void notify(FormPort& port, const std::string& text, MessageKind kind, const std::string& title) {
     const bool onTop = port.isAlwaysOnTop();
     if (onTop) port.setAlwaysOnTop(false);
-    port.showMessageBox(text, messageFlags(kind), kindTitle(kind, title));
+    port.showMessageBox(text, kind, kindTitle(kind, title));
     if (onTop) port.setAlwaysOnTop(true);
 }

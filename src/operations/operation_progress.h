@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "container/batch.h"
-#include "form_port.h"
+#include "operations/form_port.h"
 
 // The progress of one operation on the port: of unknown length from the
 // start, then bytes done of a total, and nothing once the operation ends,

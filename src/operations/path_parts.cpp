@@ -1,4 +1,4 @@
-#include "path_parts.h"
+#include "operations/path_parts.h"
 
 #include "platform/file_extension.h"
 #include "platform/path_separator.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "form_port.h"
+#include "operations/form_port.h"
 
 inline const std::string ENCRYPTED_PREFIX = "已加密_";
 inline const std::string DECRYPTED_PREFIX = "已解密_";

@@ -1,4 +1,4 @@
-#include "start_worker.h"
+#include "operations/start_worker.h"
 
 #include <memory>
 #include <new>

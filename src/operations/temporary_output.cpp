@@ -1,4 +1,4 @@
-#include "temporary_output.h"
+#include "operations/temporary_output.h"
 
 #include "platform/stale_temporary_files.h"
 

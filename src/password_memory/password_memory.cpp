@@ -1,16 +1,14 @@
 #include "password_memory/password_memory.h"
 
-#include <sodium.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "operations/text_bytes.h"
-#include "operations/wipe.h"
 #include "password_memory/registry_names.h"
 #include "password_memory/store_key.h"
+#include "platform/secret_text.h"
 
 namespace {
 
@@ -85,9 +83,9 @@ void PasswordMemory::restoreAtStart() {
             port_.setRememberCaption(DELETE_CAPTION);
             return;
         }
-        sodium_memzero(password.data(), password.size());
+        wipeSecret(password);
         password.assign(asText(*unsealed));
-        sodium_memzero(unsealed->data(), unsealed->size());
+        wipeSecret(*unsealed);
     }
 
     port_.setPasswordText(password);

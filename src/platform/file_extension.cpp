@@ -1,4 +1,4 @@
-#include "file_extension.h"
+#include "platform/file_extension.h"
 
 std::string ownShellExtension(const std::string& path) {
     std::size_t dot = std::string::npos;

@@ -1,4 +1,4 @@
-#include "file_extension.h"
+#include "platform/file_extension.h"
 
 std::string shellExtension(const std::string& path) {
     return ownShellExtension(path);

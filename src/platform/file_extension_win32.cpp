@@ -1,8 +1,8 @@
-#include <windows.h>
 #include <shlwapi.h>
+#include <windows.h>
 
-#include "file_extension.h"
-#include "wide_text_win32.h"
+#include "platform/file_extension.h"
+#include "platform/wide_text_win32.h"
 
 std::string shellExtension(const std::string& path) {
     const std::wstring wide = widen(path);

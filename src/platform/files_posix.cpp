@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "files.h"
-#include "folder_of_posix.h"
-#include "temporary_files.h"
+#include "platform/files.h"
+#include "platform/folder_of_posix.h"
+#include "platform/temporary_files.h"
 
 static constexpr int NO_FILE = -1;
 

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <utility>
 
-#include "files.h"
-#include "long_path_win32.h"
-#include "put_in_place_win32.h"
-#include "retried_file_calls_win32.h"
-#include "temporary_files.h"
-#include "wide_text_win32.h"
+#include "platform/files.h"
+#include "platform/long_path_win32.h"
+#include "platform/put_in_place_win32.h"
+#include "platform/retried_file_calls_win32.h"
+#include "platform/temporary_files.h"
+#include "platform/wide_text_win32.h"
 
 namespace {
 
@@ -93,9 +93,9 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
                                        std::to_wstring(counter++) + L".tmp";
         // Remembered for an interruption, which deletes it while it is open.
         if (!rememberTemporaryFile(narrow(temporary))) return std::nullopt;
-        HANDLE file = CreateFileW(fileApiPath(temporary).c_str(),
-                                  GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_DELETE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        HANDLE file =
+            CreateFileW(fileApiPath(temporary).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
         const DWORD error = GetLastError();
         forgetTemporaryFile(narrow(temporary));

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::wstring_view kExtendedPrefix = LR"(\\?\)";
-constexpr std::wstring_view kExtendedUncPrefix = LR"(\\?\UNC\)";
-constexpr std::wstring_view kDevicePrefix = LR"(\\.\)";
+constexpr std::wstring_view EXTENDED_PREFIX = LR"(\\?\)";
+constexpr std::wstring_view EXTENDED_UNC_PREFIX = LR"(\\?\UNC\)";
+constexpr std::wstring_view DEVICE_PREFIX = LR"(\\.\)";
 
 bool isSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
@@ -79,7 +79,7 @@ std::wstring resolved(std::wstring root, const std::vector<std::wstring_view>& p
 
 std::wstring fileApiPath(std::wstring_view path) {
     const std::wstring given(path);
-    if (path.starts_with(kExtendedPrefix) || path.starts_with(kDevicePrefix)) return given;
+    if (path.starts_with(EXTENDED_PREFIX) || path.starts_with(DEVICE_PREFIX)) return given;
     std::wstring absolute;
     if (isDriveAbsolute(path) || isUnc(path)) {
         absolute = given;
@@ -102,6 +102,6 @@ std::wstring fileApiPath(std::wstring_view path) {
     const std::wstring full = resolved(std::move(root), parts, isSeparator(absolute.back()));
     if (full.size() < MAX_PATH) return given;
     // \\server\share\... becomes \\?\UNC\server\share\...
-    if (network) return std::wstring(kExtendedUncPrefix) + full.substr(2);
-    return std::wstring(kExtendedPrefix) + full;
+    if (network) return std::wstring(EXTENDED_UNC_PREFIX) + full.substr(2);
+    return std::wstring(EXTENDED_PREFIX) + full;
 }

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "path_kind.h"
+#include "platform/path_kind.h"
 
 PathKind pathKind(const std::string& path) {
     struct stat status {};

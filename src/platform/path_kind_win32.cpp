@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "path_kind.h"
-#include "long_path_win32.h"
-#include "wide_text_win32.h"
+#include "platform/long_path_win32.h"
+#include "platform/path_kind.h"
+#include "platform/wide_text_win32.h"
 
 // A link is replaced by a move as a file is, so on Windows the two are not
 // told apart; only a folder is something else.

@@ -11,12 +11,12 @@ namespace {
 
 // The attributes that a user gives a file, in its properties or with attrib;
 // the others say how the file is stored, and a new file gets its own.
-constexpr DWORD kUserAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+constexpr DWORD USER_ATTRIBUTES = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 // The attributes that a program can set at all.
-constexpr DWORD kSettableAttributes =
-    kUserAttributes | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
-constexpr SECURITY_INFORMATION kOwnerGroupAndAccess =
+constexpr DWORD SETTABLE_ATTRIBUTES =
+    USER_ATTRIBUTES | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+constexpr SECURITY_INFORMATION OWNER_GROUP_AND_ACCESS =
     OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
 
 // What the replaced file had.
@@ -43,7 +43,7 @@ std::optional<std::vector<unsigned char>> securityOf(const std::wstring& path) {
     // The descriptor may grow between asking its size and reading it.
     for (;;) {
         DWORD needed = 0;
-        if (GetFileSecurityW(path.c_str(), kOwnerGroupAndAccess, security.data(),
+        if (GetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, security.data(),
                              static_cast<DWORD>(security.size()), &needed)) {
             return security;
         }
@@ -72,7 +72,7 @@ std::optional<Replaced> readReplaced(const std::wstring& target, bool withSecuri
 
 // New content that is written is due for backing up, as any write makes it.
 DWORD attributesAfterReplacing(const Replaced& replaced) {
-    return (replaced.attributes & kUserAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    return (replaced.attributes & USER_ATTRIBUTES) | FILE_ATTRIBUTE_ARCHIVE;
 }
 
 // Zero leaves a time as it is; FILE_ATTRIBUTE_NORMAL stands for no attributes.
@@ -101,7 +101,7 @@ bool setAttributesForTarget(HANDLE file, const std::optional<Replaced>& replaced
         return false;
     }
     return setBasicInformation(
-        file, information.FileAttributes & kSettableAttributes & ~FILE_ATTRIBUTE_HIDDEN, nullptr);
+        file, information.FileAttributes & SETTABLE_ATTRIBUTES & ~FILE_ATTRIBUTE_HIDDEN, nullptr);
 }
 
 // Only a process with the restore privilege may give a file to another owner,
@@ -109,24 +109,24 @@ bool setAttributesForTarget(HANDLE file, const std::optional<Replaced>& replaced
 // ours, and its access list, which decides who may open it, is still the
 // replaced file's.
 bool giveSecurity(const std::wstring& path, std::vector<unsigned char>& security) {
-    if (SetFileSecurityW(path.c_str(), kOwnerGroupAndAccess, security.data())) return true;
+    if (SetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, security.data())) return true;
     return SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security.data()) != 0;
 }
 
-constexpr DWORD kReplacing = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+constexpr DWORD REPLACING = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
 // Windows does not replace a read-only file: the attribute comes off for the
 // rename, and goes back on the new content, or on the target if it stays.
 bool renameOver(const std::wstring& temporary, const std::wstring& target,
                 const Replaced& replaced) {
-    const DWORD targetAttributes = replaced.attributes & kSettableAttributes;
+    const DWORD targetAttributes = replaced.attributes & SETTABLE_ATTRIBUTES;
     if (!(targetAttributes & FILE_ATTRIBUTE_READONLY)) {
-        return moveFile(temporary, target, kReplacing);
+        return moveFile(temporary, target, REPLACING);
     }
     if (!SetFileAttributesW(target.c_str(), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
         return false;
     }
-    const bool moved = moveFile(temporary, target, kReplacing);
+    const bool moved = moveFile(temporary, target, REPLACING);
     // Taking the attribute off worked, so putting it back fails only if the
     // file's security changes in between; the rename's outcome stands.
     SetFileAttributesW(target.c_str(),

@@ -12,22 +12,22 @@ bool heldByAnotherProgram(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
-constexpr ULONGLONG kFirstPauseMs = 10;
-constexpr ULONGLONG kLongestPauseMs = 250;
-constexpr ULONGLONG kTriesForMs = 2000;
+constexpr ULONGLONG FIRST_PAUSE_MS = 10;
+constexpr ULONGLONG LONGEST_PAUSE_MS = 250;
+constexpr ULONGLONG TRIES_FOR_MS = 2000;
 
 // Runs the call until it succeeds, fails for another reason, or its time is
 // up. GetLastError() is the call's own afterwards.
 template <typename Call>
 bool retried(Call call) {
-    const ULONGLONG end = GetTickCount64() + kTriesForMs;
-    ULONGLONG pause = kFirstPauseMs;
+    const ULONGLONG end = GetTickCount64() + TRIES_FOR_MS;
+    ULONGLONG pause = FIRST_PAUSE_MS;
     while (!call()) {
         const ULONGLONG now = GetTickCount64();
         if (!heldByAnotherProgram(GetLastError()) || now >= end) return false;
         pause = std::min(pause, end - now);
         Sleep(static_cast<DWORD>(pause));
-        pause = std::min(pause * 2, kLongestPauseMs);
+        pause = std::min(pause * 2, LONGEST_PAUSE_MS);
     }
     return true;
 }

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "folder_of_posix.h"
-#include "stale_temporary_files.h"
-#include "temporary_name.h"
+#include "platform/folder_of_posix.h"
+#include "platform/stale_temporary_files.h"
+#include "platform/temporary_name.h"
 
 static bool hasEnded(unsigned long process) {
     if (process == 0 || process > INT_MAX) return false;

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "stale_temporary_files.h"
-#include "temporary_name.h"
-#include "unique_handle_win32.h"
-#include "long_path_win32.h"
-#include "wide_text_win32.h"
+#include "platform/long_path_win32.h"
+#include "platform/stale_temporary_files.h"
+#include "platform/temporary_name.h"
+#include "platform/unique_handle_win32.h"
+#include "platform/wide_text_win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "temporary_files.h"
+#include "platform/temporary_files.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "long_path_win32.h"
-#include "temporary_files.h"
-#include "wide_text_win32.h"
+#include "platform/long_path_win32.h"
+#include "platform/temporary_files.h"
+#include "platform/wide_text_win32.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "usable_cpu_count.h"
+#include "platform/usable_cpu_count.h"
 
 // The CPUs of the affinity mask rather than all online ones, so that taskset
 // and cpusets, which containers use to share a machine, are respected.

@@ -21,7 +21,7 @@ GetDpiForWindowFunction getDpiForWindow() {
 }  // namespace
 
 int scaled(int value, int dpi) {
-    return MulDiv(value, dpi, kDesignDpi);
+    return MulDiv(value, dpi, DESIGN_DPI);
 }
 
 int windowDpi(HWND window) {
@@ -33,6 +33,6 @@ int windowDpi(HWND window) {
 
 int systemDpi() {
     const UniqueHandle<ScreenDcTraits> screen(GetDC(nullptr));
-    if (!screen) return kDesignDpi;
+    if (!screen) return DESIGN_DPI;
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 // The layout is designed at 96 DPI.
-inline constexpr int kDesignDpi = 96;
+inline constexpr int DESIGN_DPI = 96;
 
 // A length of the 96-DPI design at the DPI.
 int scaled(int value, int dpi);

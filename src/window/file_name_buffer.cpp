@@ -3,8 +3,8 @@
 #include <algorithm>
 
 std::wstring fileNameBuffer(const std::wstring& text) {
-    std::wstring buffer(kFileNameBufferLength, L'\0');
-    buffer.replace(0, std::min(text.size(), kFileNameBufferLength - 1), text);
+    std::wstring buffer(FILE_NAME_BUFFER_LENGTH, L'\0');
+    buffer.replace(0, std::min(text.size(), FILE_NAME_BUFFER_LENGTH - 1), text);
     return buffer;
 }
 

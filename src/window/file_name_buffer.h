@@ -3,7 +3,7 @@
 #include <string>
 
 // Room for the longest path Windows takes, for the file dialogs' answer.
-inline constexpr std::size_t kFileNameBufferLength = 32768;
+inline constexpr std::size_t FILE_NAME_BUFFER_LENGTH = 32768;
 
 // A dialog's file-name buffer holding the text, cut to fit if need be.
 std::wstring fileNameBuffer(const std::wstring& text);

@@ -5,8 +5,8 @@
 #include <span>
 
 // The main window as designed at 96 DPI: its place and outer size on screen.
-inline constexpr POINT kWindowPosition = {50, 50};
-inline constexpr SIZE kWindowSize = {282, 171};
+inline constexpr POINT WINDOW_POSITION = {50, 50};
+inline constexpr SIZE WINDOW_SIZE = {282, 171};
 
 // One control of the main window. Every control is a child of the main window
 // itself, so that all notifications reach one window procedure; those drawn

@@ -7,6 +7,7 @@
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
 #include "operations/notify.h"
+#include "operations/program_title.h"
 #include "operations/start_worker.h"
 #include "platform/wide_text_win32.h"
 #include "window/about_text.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"MorvaneMainWindow";
-constexpr wchar_t kTitle[] = L"Morvane";
-constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr wchar_t CLASS_NAME[] = L"MorvaneMainWindow";
+constexpr DWORD FRAME_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HICON programIcon(HINSTANCE instance, int metric) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MORVANE), IMAGE_ICON,
@@ -41,7 +41,7 @@ bool registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
     windowClass.hIconSm = programIcon(instance, SM_CXSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = CLASS_NAME;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -75,9 +75,9 @@ bool MainWindow::create(int showCommand, const std::vector<std::string>& argumen
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!registerWindowClass(instance, procedure)) return false;
     // Always on top from the start, as the pressed-in 置顶 box says.
-    if (CreateWindowExW(WS_EX_TOPMOST, kClassName, kTitle, kFrameStyle, kWindowPosition.x,
-                        kWindowPosition.y, kWindowSize.cx, kWindowSize.cy, nullptr, nullptr,
-                        instance, this) == nullptr) {
+    if (CreateWindowExW(WS_EX_TOPMOST, CLASS_NAME, widen(PROGRAM_TITLE).c_str(), FRAME_STYLE,
+                        WINDOW_POSITION.x, WINDOW_POSITION.y, WINDOW_SIZE.cx, WINDOW_SIZE.cy,
+                        nullptr, nullptr, instance, this) == nullptr) {
         return false;
     }
     ShowWindow(window_, showCommand);
@@ -130,10 +130,10 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             onDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
-        case kPortCallMessage:
+        case PORT_CALL_MESSAGE:
             runCarriedCall(lParam);
             return 0;
-        case kWorkerDoneMessage:
+        case WORKER_DONE_MESSAGE:
             onWorkerDone();
             return 0;
         case WM_SETCURSOR:
@@ -173,10 +173,10 @@ void MainWindow::createControls() {
 void MainWindow::applyDpi(int dpi) {
     RECT frame{};
     GetWindowRect(window_, &frame);
-    if (frame.right - frame.left != scaled(kWindowSize.cx, dpi) ||
-        frame.bottom - frame.top != scaled(kWindowSize.cy, dpi)) {
-        SetWindowPos(window_, nullptr, 0, 0, scaled(kWindowSize.cx, dpi),
-                     scaled(kWindowSize.cy, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (frame.right - frame.left != scaled(WINDOW_SIZE.cx, dpi) ||
+        frame.bottom - frame.top != scaled(WINDOW_SIZE.cy, dpi)) {
+        SetWindowPos(window_, nullptr, 0, 0, scaled(WINDOW_SIZE.cx, dpi),
+                     scaled(WINDOW_SIZE.cy, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     UniqueFont font = messageFont(dpi);
     for (const ControlDesign& control : controlDesigns()) {
@@ -286,7 +286,7 @@ void MainWindow::startOperation() {
     refreshCursor(window_);
     startWorker([this, window = window_] {
         Operation(*port_).run();
-        PostMessageW(window, kWorkerDoneMessage, 0, 0);
+        PostMessageW(window, WORKER_DONE_MESSAGE, 0, 0);
     });
 }
 

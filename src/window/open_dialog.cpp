@@ -8,12 +8,12 @@
 namespace {
 
 // "所有文件|*.*" as the dialog's list of NUL-terminated texts.
-constexpr wchar_t kAllFilesFilter[] = L"所有文件\0*.*\0";
+constexpr wchar_t ALL_FILES_FILTER[] = L"所有文件\0*.*\0";
 
 // With its trailing separator, so that a program in a drive's root names the
 // root and not the drive's current directory.
 std::wstring executableFolder() {
-    std::wstring path(kFileNameBufferLength, L'\0');
+    std::wstring path(FILE_NAME_BUFFER_LENGTH, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);
     const std::size_t separator = path.find_last_of(L"\\/");
@@ -28,7 +28,7 @@ std::optional<std::string> showOpenDialog(HWND owner) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kAllFilesFilter;
+    dialog.lpstrFilter = ALL_FILES_FILTER;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();

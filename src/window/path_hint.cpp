@@ -5,7 +5,7 @@
 #include "platform/wide_text_win32.h"
 
 bool holdsPathHint(HWND pathBox) {
-    const std::wstring hint = widen(kPathHint);
+    const std::wstring hint = widen(PATH_HINT);
     // One character more than the hint is enough to tell a longer text from it.
     std::wstring text(hint.size() + 2, L'\0');
     const int length = GetWindowTextW(pathBox, text.data(), static_cast<int>(text.size()));

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 // The path box's start-up text: no file has been chosen yet.
-inline constexpr char kPathHint[] = "可直接拖拽文件到这里";
+inline constexpr char PATH_HINT[] = "可直接拖拽文件到这里";
 
 [[nodiscard]] bool holdsPathHint(HWND pathBox);
 

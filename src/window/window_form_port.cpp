@@ -5,6 +5,7 @@
 
 #include "platform/wide_text_win32.h"
 #include "window/control_ids.h"
+#include "window/message_box_flags.h"
 #include "window/save_dialog.h"
 #include "window/window_messages.h"
 
@@ -32,11 +33,11 @@ auto WindowFormPort::onUiThread(Call call) -> decltype(call()) {
     if (GetCurrentThreadId() == uiThread_) return call();
     if constexpr (std::is_void_v<Result>) {
         std::function<void()> carried = call;
-        SendMessageW(main_, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&carried));
+        SendMessageW(main_, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&carried));
     } else {
         Result result{};
         std::function<void()> carried = [&] { result = call(); };
-        SendMessageW(main_, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&carried));
+        SendMessageW(main_, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&carried));
         return result;
     }
 }
@@ -92,9 +93,11 @@ void WindowFormPort::setAlwaysOnTop(bool flag) {
     });
 }
 
-void WindowFormPort::showMessageBox(const std::string& text, unsigned flags,
+void WindowFormPort::showMessageBox(const std::string& text, MessageKind kind,
                                     const std::string& title) {
-    onUiThread([&] { MessageBoxW(main_, widen(text).c_str(), widen(title).c_str(), flags); });
+    onUiThread([&] {
+        MessageBoxW(main_, widen(text).c_str(), widen(title).c_str(), messageBoxFlags(kind));
+    });
 }
 
 std::optional<std::string> WindowFormPort::runSaveDialog(const SaveDialogPreset& preset) {

@@ -7,7 +7,7 @@
 
 // FormPort on the main window's controls. Controls belong to the UI thread,
 // so a call from any other thread is carried over to it with SendMessageW
-// (the window procedure hands kPortCallMessage to runCarriedCall) and waits
+// (the window procedure hands PORT_CALL_MESSAGE to runCarriedCall) and waits
 // for its result; on the UI thread itself a call runs at once.
 class WindowFormPort final : public FormPort {
   public:
@@ -23,7 +23,8 @@ class WindowFormPort final : public FormPort {
     void setTitle(const std::string& text) override;
     bool isAlwaysOnTop() override;
     void setAlwaysOnTop(bool flag) override;
-    void showMessageBox(const std::string& text, unsigned flags, const std::string& title) override;
+    void showMessageBox(const std::string& text, MessageKind kind,
+                        const std::string& title) override;
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
     std::string rememberCaption() override;
     void setRememberCaption(const std::string& text) override;
@@ -40,5 +41,5 @@ class WindowFormPort final : public FormPort {
     DWORD uiThread_;
 };
 
-// Runs one call carried by kPortCallMessage.
+// Runs one call carried by PORT_CALL_MESSAGE.
 void runCarriedCall(LPARAM call);

@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "cli_run.h"
+#include "cli/cli_run.h"
 
 namespace {
 

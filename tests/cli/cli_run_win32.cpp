@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "cli_run.h"
+#include "cli/cli_run.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 

@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include "cli/cli_run.h"
 #include "cli/command_line.h"
-#include "cli_run.h"
+#include "cli/folder_state.h"
 #include "container_header.h"
-#include "folder_state.h"
 #include "temp_folder.h"
 
 namespace {

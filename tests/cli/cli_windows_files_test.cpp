@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "cli_run.h"
+#include "cli/cli_run.h"
 #include "container_header.h"
 #include "temp_folder.h"
 #include "windows_files.h"
@@ -126,7 +126,7 @@ TEST_F(MorvaneCliWindowsFiles, ReadsAFileThatAnotherProgramHasOpenForWriting) {
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.what);
-        const HeldFile editor(r.file, HeldFile::kUntilGone, GENERIC_READ | GENERIC_WRITE,
+        const HeldFile editor(r.file, HeldFile::UNTIL_GONE, GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ);
         ASSERT_TRUE(editor.opened());
         const CliRun result = run(r.what[0] == 'e' ? "encrypt" : "decrypt", r.file, r.more);

@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "cli_run.h"
-#include "folder_state.h"
+#include "cli/cli_run.h"
+#include "cli/folder_state.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -7,8 +7,8 @@
 
 #include <thread>
 
-#include "cli_run.h"
-#include "folder_state.h"
+#include "cli/cli_run.h"
+#include "cli/folder_state.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

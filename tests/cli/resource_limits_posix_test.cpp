@@ -15,13 +15,13 @@
 #include <set>
 #include <thread>
 
-#include "cli_run.h"
-#include "folder_state.h"
+#include "cli/cli_run.h"
+#include "cli/folder_state.h"
 
 namespace {
 
 const std::string PASSWORD = "口令 pass";
-constexpr rlim_t MiB = rlim_t{1} << 20;
+constexpr rlim_t MIB = rlim_t{1} << 20;
 
 std::string someBytes(std::size_t size) {
     std::mt19937 random(static_cast<unsigned>(size));
@@ -74,7 +74,7 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
         std::string decryptMessage;
     } cases[] = {
         // Past the limit a write fails, rather than the process ending.
-        {"a file size limit below the output", RLIMIT_FSIZE, 1 * MiB, false, "创建加密文件失败！",
+        {"a file size limit below the output", RLIMIT_FSIZE, 1 * MIB, false, "创建加密文件失败！",
          "创建解密文件失败！"},
         // Room for the input, once the password is read, and no more.
         {"no descriptor for the output", RLIMIT_NOFILE, 0, true, "创建加密文件失败！",
@@ -120,7 +120,7 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
     }
 }
 
-// The standard key derivation takes 256 MiB.
+// The standard key derivation takes 256 MIB.
 TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
     TempFolder folder;
     const std::string input = folder.file("plan.bin");
@@ -139,7 +139,7 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
         SCOPED_TRACE(command);
         const FolderState before = folderState(folder);
         const CliRun run = CliProcess({command, file, "-o", target, "--force", "--password-stdin"},
-                                      PASSWORD, {.limits = {{RLIMIT_AS, 128 * MiB}}})
+                                      PASSWORD, {.limits = {{RLIMIT_AS, 128 * MIB}}})
                                .finish();
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.signal, 0);
@@ -162,15 +162,15 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
     const auto capped = [](const std::vector<std::string>& arguments, rlim_t cap) {
         return CliProcess(arguments, "", {.limits = {{RLIMIT_AS, cap}}}).finish();
     };
-    rlim_t least = 4 * MiB;
+    rlim_t least = 4 * MIB;
     while (capped({"--version"}, least).status != 0) {
         least += 16 << 10;
-        ASSERT_LT(least, 64 * MiB) << "it does not even start";
+        ASSERT_LT(least, 64 * MIB) << "it does not even start";
     }
     const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
                                             "读取指定文件失败！\n", "创建加密文件失败！\n"};
     const FolderState before = folderState(folder);
-    for (rlim_t cap = least; cap < least + 2 * MiB; cap += 16 << 10) {
+    for (rlim_t cap = least; cap < least + 2 * MIB; cap += 16 << 10) {
         SCOPED_TRACE(std::to_string(cap >> 10) + " KiB");
         const CliRun run = capped(
             {"encrypt", input, "-o", folder.file("out"), "--password-file", passwordFile}, cap);

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "allocation_watch.h"
+#include "container/allocation_watch.h"
 #include "container/batch.h"
 #include "container/open_data.h"
 #include "plain_stream.h"
@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t HEADER = 88;
 constexpr std::size_t TAG = 16;
-constexpr std::size_t SEALED = MiB + TAG;
+constexpr std::size_t SEALED = MIB + TAG;
 // FILE_MAGIC and the two 32-character digests, before the data's length.
 constexpr std::size_t RECORDS_BEFORE_LENGTH = 4 + 32 + 32;
 // The reader's largest buffer: the sealed segments of one batch.
@@ -133,9 +133,9 @@ TEST_F(ContainerBounds, AMillionEmptySegmentsAreRefusedAtTheFirst) {
 // buffers as any other, and refused at its second segment.
 TEST_F(ContainerBounds, DataOfAnySizeIsReadInBoundedBuffers) {
     const std::uint64_t segments = 4096;
-    const std::uint64_t stream = segments * MiB;
+    const std::uint64_t stream = segments * MIB;
     // A stream longer than a segment, so that the first is sealed as not the last.
-    writeClaim(stream - RECORDS_BEFORE_LENGTH - 8, MiB);
+    writeClaim(stream - RECORDS_BEFORE_LENGTH - 8, MIB);
     std::filesystem::resize_file(fsPath(path), HEADER + SEALED);
     std::filesystem::resize_file(fsPath(path), HEADER + segments * SEALED);
     std::size_t largest = 0;

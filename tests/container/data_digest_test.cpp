@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/parallel_workers.h"
+#include "container/parallel_workers.h"
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
 
 // Byte i is i mod 251, so no two chunks of the pattern are alike.
 std::vector<unsigned char> pattern(std::size_t size) {
@@ -36,9 +36,9 @@ TEST(DataDigest, MatchesTheDocumentedVectors) {
         {"no bytes", {}, "79bbd8e8ce8d1be9ed6b24463aa13b37"},
         {"abc", text("abc"), "8ec646ef559e8e829613e2de8191d4ca"},
         {"correct horse", text("correct horse"), "148acf18910b12297c5811c99ab90218"},
-        {"pattern, 1 MiB", pattern(MiB), "092e466c26b1b6255d0bc1fee8557c66"},
-        {"pattern, 1 MiB + 1", pattern(MiB + 1), "6ebb91dca84c4558f550a26054bbf636"},
-        {"pattern, 2.5 MiB", pattern(5 * MiB / 2), "4ddbf0303f575dc8baa310c81295fffd"},
+        {"pattern, 1 MiB", pattern(MIB), "092e466c26b1b6255d0bc1fee8557c66"},
+        {"pattern, 1 MiB + 1", pattern(MIB + 1), "6ebb91dca84c4558f550a26054bbf636"},
+        {"pattern, 2.5 MiB", pattern(5 * MIB / 2), "4ddbf0303f575dc8baa310c81295fffd"},
     };
     for (const Vector& vector : vectors) {
         EXPECT_EQ(dataDigest(vector.bytes), vector.digest) << vector.name;
@@ -48,10 +48,10 @@ TEST(DataDigest, MatchesTheDocumentedVectors) {
 // Streamed pieces may start and end anywhere, inside a chunk or on its edge,
 // and still give the digest of the whole.
 TEST(DataDigest, PiecesGiveTheDigestOfTheWhole) {
-    const std::vector<unsigned char> bytes = pattern(5 * MiB / 2);
+    const std::vector<unsigned char> bytes = pattern(5 * MIB / 2);
     const std::string whole = dataDigest(bytes);
     const std::vector<std::size_t> cuts[] = {
-        {}, {1}, {MiB - 76}, {MiB}, {76, MiB - 76}, {MiB - 76, MiB, 3}, {0, 2 * MiB, 0},
+        {}, {1}, {MIB - 76}, {MIB}, {76, MIB - 76}, {MIB - 76, MIB, 3}, {0, 2 * MIB, 0},
     };
     ParallelWorkers workers(4);
     for (const std::vector<std::size_t>& sizes : cuts) {

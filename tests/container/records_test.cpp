@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t HEADER = 88;
 constexpr std::size_t TAG = 16;
 constexpr std::size_t RECORDS = 4 + 32 + 32 + 8;
@@ -69,11 +69,11 @@ TEST_F(RecordsTest, EncryptedFilesRoundTripWhateverTheDataSize) {
     } cases[] = {
         {"no data", 0, 1},
         {"one byte", 1, 1},
-        {"a stream of exactly one segment", MiB - RECORDS, 1},
-        {"one byte into a second segment", MiB - RECORDS + 1, 2},
-        {"a stream of exactly two segments", 2 * MiB - RECORDS, 2},
-        {"a stream of exactly a batch and one", 17 * MiB - RECORDS, 17},
-        {"more than two batches", 40 * MiB + 3, 41},
+        {"a stream of exactly one segment", MIB - RECORDS, 1},
+        {"one byte into a second segment", MIB - RECORDS + 1, 2},
+        {"a stream of exactly two segments", 2 * MIB - RECORDS, 2},
+        {"a stream of exactly a batch and one", 17 * MIB - RECORDS, 17},
+        {"more than two batches", 40 * MIB + 3, 41},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,11 +128,11 @@ TEST_F(RecordsTest, ALengthThatIsNotTheRestOfTheStreamIsRefused) {
 }
 
 TEST_F(RecordsTest, DataThatIsNotWhatItsDigestSaysIsTampered) {
-    const Bytes data = pattern(3 * MiB);
+    const Bytes data = pattern(3 * MIB);
     const Bytes stream = PlainStream()
                              .int32(FILE_MAGIC)
                              .text(dataDigest(bytesOf(PASSWORD)))
-                             .text(dataDigest(pattern(3 * MiB - 1)))
+                             .text(dataDigest(pattern(3 * MIB - 1)))
                              .block(data)
                              .bytes();
     ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
@@ -143,12 +143,12 @@ TEST_F(RecordsTest, DataThatIsNotWhatItsDigestSaysIsTampered) {
 // The progress report after each batch is where the test changes the input
 // under the reader's feet.
 TEST_F(RecordsTest, AnInputThatChangesSizeWhileItIsReadFails) {
-    const Bytes data = pattern(40 * MiB);
+    const Bytes data = pattern(40 * MIB);
     for (const bool grows : {true, false}) {
         SCOPED_TRACE(grows ? "grows" : "shrinks");
         const SealOutcome outcome = seal(data, [&](std::uint64_t done) {
-            if (done < 20 * MiB) return;
-            std::filesystem::resize_file(fsPath(input), grows ? data.size() + 1 : 30 * MiB);
+            if (done < 20 * MIB) return;
+            std::filesystem::resize_file(fsPath(input), grows ? data.size() + 1 : 30 * MIB);
         });
         EXPECT_EQ(outcome, SealOutcome::InputFailed);
     }

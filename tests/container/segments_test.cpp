@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t HEADER = 88;
 constexpr std::size_t TAG = 16;
-constexpr std::size_t SEALED = MiB + TAG;
+constexpr std::size_t SEALED = MIB + TAG;
 const std::string PASSWORD = "口令 pass";
 
 Bytes pattern(std::size_t size) {
@@ -67,11 +67,11 @@ TEST_F(SegmentsTest, StreamsRoundTripWhateverTheirSize) {
     } cases[] = {
         {"empty stream, one empty segment", 0, 1},
         {"one byte", 1, 1},
-        {"exactly one segment", MiB, 1},
-        {"one byte into a second segment", MiB + 1, 2},
-        {"exactly two segments", 2 * MiB, 2},
-        {"more than a batch of segments", 17 * MiB + 5, 18},
-        {"exactly two batches", 32 * MiB, 32},
+        {"exactly one segment", MIB, 1},
+        {"one byte into a second segment", MIB + 1, 2},
+        {"exactly two segments", 2 * MIB, 2},
+        {"more than a batch of segments", 17 * MIB + 5, 18},
+        {"exactly two batches", 32 * MIB, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST_F(SegmentsTest, WhatIsNoContainerOfOursIsRefusedBeforeTheKeyDerivation) {
         {"memlimit 1 TiB", withLittleEndian(good, 13, 8, std::uint64_t{1} << 40)},
         {"memlimit huge", withLittleEndian(good, 13, 8, ~std::uint64_t{0})},
         {"segment size 64 KiB", withLittleEndian(good, 52, 4, 65536)},
-        {"segment size 1 MiB + 1", withLittleEndian(good, 52, 4, MiB + 1)},
+        {"segment size 1 MiB + 1", withLittleEndian(good, 52, 4, MIB + 1)},
     };
     for (const auto& c : cases) {
         replace(c.bytes);
@@ -181,10 +181,10 @@ Mutation swapSegments(std::size_t a, std::size_t b) {
 }
 
 // Two streams of four segments: in the ragged one the last segment holds
-// 100 bytes, the even one is exactly 4 MiB.
+// 100 bytes, the even one is exactly 4 MIB.
 TEST_F(SegmentsTest, TamperingFailsAuthenticationAndReturnsNothing) {
-    const Bytes ragged = pattern(3 * MiB + 100);
-    const Bytes even = pattern(4 * MiB);
+    const Bytes ragged = pattern(3 * MIB + 100);
+    const Bytes even = pattern(4 * MIB);
     const std::size_t raggedSize = HEADER + 3 * SEALED + 100 + TAG;
     const struct {
         const char* name;

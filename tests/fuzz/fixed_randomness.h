@@ -11,18 +11,19 @@
 // segments harness writes for itself. Call it before anything else touches
 // libsodium.
 inline void useFixedRandomness() {
-    static constexpr std::array<unsigned char, randombytes_SEEDBYTES> seed{'m', 'o', 'r', 'v'};
+    static constexpr std::array<unsigned char, randombytes_SEEDBYTES> FIXED_SEED{'m', 'o', 'r',
+                                                                                 'v'};
     static randombytes_implementation fixed{
         [] { return "morvane-fuzz-fixed"; },
         [] {
             std::uint32_t value;
-            randombytes_buf_deterministic(&value, sizeof value, seed.data());
+            randombytes_buf_deterministic(&value, sizeof value, FIXED_SEED.data());
             return value;
         },
         nullptr,
         nullptr,
         [](void* const buf, const size_t size) {
-            randombytes_buf_deterministic(buf, size, seed.data());
+            randombytes_buf_deterministic(buf, size, FIXED_SEED.data());
         },
         nullptr,
     };

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
 
 Bytes pattern(std::size_t size) {
     Bytes bytes(size);
@@ -48,8 +48,8 @@ std::vector<Seed> containerSeeds() {
         {"empty-data", encryptedFile({})},
         {"short-data", encryptedFile(data)},
         {"data-of-1000-bytes", encryptedFile(pattern(1000))},
-        {"stream-of-one-whole-segment", encryptedFile(pattern(MiB - RECORDS_HEAD_SIZE))},
-        {"stream-into-a-second-segment", encryptedFile(pattern(MiB - RECORDS_HEAD_SIZE + 100))},
+        {"stream-of-one-whole-segment", encryptedFile(pattern(MIB - RECORDS_HEAD_SIZE))},
+        {"stream-into-a-second-segment", encryptedFile(pattern(MIB - RECORDS_HEAD_SIZE + 100))},
         {"other-magic",
          PlainStream().int32(12345).text(passwordDigest).text(dataDigest(data)).block(data)},
         {"cut-after-the-password-digest", PlainStream().int32(FILE_MAGIC).text(passwordDigest)},
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     // fuzzers would not see a later segment fail while the block is read.
     const char* altered = "second-segment-altered";
     Bytes container = sealed(folder / "container_file_fuzz" / altered,
-                             encryptedFile(pattern(MiB - RECORDS_HEAD_SIZE + 100)).bytes());
+                             encryptedFile(pattern(MIB - RECORDS_HEAD_SIZE + 100)).bytes());
     container.back() ^= 1;
     write(folder / "container_file_fuzz" / altered, container);
     write(folder / "container_segments_fuzz" / altered, std::span(container).subspan(HEADER_SIZE));

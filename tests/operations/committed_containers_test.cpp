@@ -3,7 +3,7 @@
 // another implementation of docs/FORMAT.md, keep opening.
 #include <gtest/gtest.h>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 namespace {

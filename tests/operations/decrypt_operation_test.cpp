@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "operations/text_bytes.h"
 #include "plain_stream.h"
 #include "temp_folder.h"

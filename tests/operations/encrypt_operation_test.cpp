@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32

@@ -1,4 +1,4 @@
-#include "freed_block_keeper.h"
+#include "operations/freed_block_keeper.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "operation_runs.h"
-#include "platform/main_arguments.h"
+#include "console/main_arguments.h"
+#include "operations/operation_runs.h"
 
 #ifndef _WIN32
 #include "in_child_posix.h"

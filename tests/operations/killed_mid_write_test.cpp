@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32

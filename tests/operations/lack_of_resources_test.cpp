@@ -7,7 +7,7 @@
 #include <new>
 #include <system_error>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 namespace {

@@ -32,4 +32,6 @@ inline std::string successBox(const std::string& kind, const std::string& output
     return "box 64 成功 创建" + kind + "文件“" + output + "”成功！";
 }
 
-inline std::string errorBox(const std::string& message) { return "box 16 错误 " + message; }
+inline std::string errorBox(const std::string& message) {
+    return "box 16 错误 " + message;
+}

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "container_header.h"
-#include "freed_block_keeper.h"
-#include "operation_runs.h"
+#include "operations/freed_block_keeper.h"
+#include "operations/operation_runs.h"
 #include "operations/text_bytes.h"
 #include "temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "container_header.h"
-#include "operation_runs.h"
+#include "operations/operation_runs.h"
 #include "temp_folder.h"
 
 namespace {

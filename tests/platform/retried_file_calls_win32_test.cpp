@@ -19,7 +19,7 @@ TEST(RetriedFileCalls, ARemovalWaitsOutABriefHoldButNotALongOne) {
         bool removed;
     } cases[] = {
         {"held for 300 ms", 300ms, true},
-        {"held until it has failed", HeldFile::kUntilGone, false},
+        {"held until it has failed", HeldFile::UNTIL_GONE, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,7 @@
 namespace {
 
 // An installer takes a few seconds under Wine; a minute is never normal.
-constexpr std::chrono::milliseconds kSetupLimit{60'000};
+constexpr std::chrono::milliseconds SETUP_LIMIT{60'000};
 
 bool jobIsEmpty(HANDLE job) {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
@@ -38,9 +38,9 @@ SetupRun runSetup(const std::string& commandLine) {
     AssignProcessToJobObject(job.get(), process.get());
     ResumeThread(thread.get());
 
-    run.ended = WaitForSingleObject(process.get(), static_cast<DWORD>(kSetupLimit.count())) ==
+    run.ended = WaitForSingleObject(process.get(), static_cast<DWORD>(SETUP_LIMIT.count())) ==
                     WAIT_OBJECT_0 &&
-                pollFor([&] { return jobIsEmpty(job.get()); }, kSetupLimit);
+                pollFor([&] { return jobIsEmpty(job.get()); }, SETUP_LIMIT);
     if (!run.ended) {
         TerminateJobObject(job.get(), 1);
         return run;

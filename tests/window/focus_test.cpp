@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kHint[] = "可直接拖拽文件到这里";
+constexpr char HINT_TEXT[] = "可直接拖拽文件到这里";
 
 class FocusTest : public MainWindowTest {
   protected:
@@ -84,7 +84,7 @@ TEST_F(FocusTest, TabAndShiftTabGoRoundTheControlsInOrderWithoutTypingIntoTheBox
             << "Shift+Tab left the focus on " << focusedId();
         EXPECT_EQ(focusedId(), order[order.size() - step]) << "after Shift+Tab number " << step;
     }
-    EXPECT_EQ(textOf(ID_PATH_EDIT), kHint);
+    EXPECT_EQ(textOf(ID_PATH_EDIT), HINT_TEXT);
     EXPECT_EQ(textOf(ID_PASSWORD_EDIT), "密码");
     EXPECT_EQ(textOf(ID_CONFIRM_EDIT), "confirm");
 }
@@ -92,7 +92,7 @@ TEST_F(FocusTest, TabAndShiftTabGoRoundTheControlsInOrderWithoutTypingIntoTheBox
 // Typing into the path box replaces the hint, however the box got the
 // focus; a real path is the user's text and keeps the caret where clicked.
 TEST_F(FocusTest, HintIsSelectedWholeWhenThePathBoxGetsTheFocus) {
-    const DWORD hintLength = static_cast<DWORD>(widen(kHint).size());
+    const DWORD hintLength = static_cast<DWORD>(widen(HINT_TEXT).size());
     ASSERT_TRUE(pumpUntilQuiet());
     EXPECT_EQ(selection(ID_PATH_EDIT), std::make_pair(DWORD{0}, hintLength)) << "at start";
 

@@ -21,7 +21,7 @@ constexpr RECT box(int left, int top, int width, int height) {
 }
 
 // The group box's seven controls are designed relative to its origin (8, 53).
-const ExpectedControl kControls[] = {
+const ExpectedControl CONTROL_DESIGNS[] = {
     {ID_PATH_EDIT, L"Edit", box(8, 8, 260, 20), "可直接拖拽文件到这里"},
     {ID_BROWSE_BUTTON, L"Button", box(8, 32, 50, 20), "选择"},
     {ID_ENCRYPT_BUTTON, L"Button", box(60, 32, 50, 20), "加密"},
@@ -61,7 +61,7 @@ TEST_F(LayoutTest, WindowHasItsTitleSizeAndPlaceAndStartsOnTop) {
 }
 
 TEST_F(LayoutTest, EveryControlHasItsPlaceKindAndStartUpText) {
-    for (const ExpectedControl& expected : kControls) {
+    for (const ExpectedControl& expected : CONTROL_DESIGNS) {
         SCOPED_TRACE(expected.id);
         const HWND window = control(expected.id);
         ASSERT_NE(window, nullptr);
@@ -84,7 +84,7 @@ TEST_F(LayoutTest, ControlsUseTheSystemMessageFont) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
-    for (const ExpectedControl& expected : kControls) {
+    for (const ExpectedControl& expected : CONTROL_DESIGNS) {
         SCOPED_TRACE(expected.id);
         const auto font =
             reinterpret_cast<HFONT>(SendMessageW(control(expected.id), WM_GETFONT, 0, 0));
@@ -111,7 +111,7 @@ TEST_F(LayoutTest, DpiChangeScalesTheLayoutAndTheFont) {
     EXPECT_EQ(frame.left, 75);
     EXPECT_EQ(frame.right - frame.left, 423);
     EXPECT_EQ(frame.bottom - frame.top, 257);
-    for (const ExpectedControl& expected : kControls) {
+    for (const ExpectedControl& expected : CONTROL_DESIGNS) {
         SCOPED_TRACE(expected.id);
         RECT place{};
         GetWindowRect(control(expected.id), &place);

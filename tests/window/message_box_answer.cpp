@@ -7,7 +7,7 @@
 namespace {
 
 // The message box's text control, on Windows and in Wine.
-constexpr int kMessageTextId = 0xFFFF;
+constexpr int MESSAGE_TEXT_ID = 0xFFFF;
 
 std::string textOf(HWND window) {
     wchar_t text[4096] = {};
@@ -37,7 +37,7 @@ HWND waitForBox(HWND owner) {
     while (std::chrono::steady_clock::now() < deadline) {
         Search search{owner};
         EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr && GetDlgItem(search.found, kMessageTextId) != nullptr) {
+        if (search.found != nullptr && GetDlgItem(search.found, MESSAGE_TEXT_ID) != nullptr) {
             return search.found;
         }
         Sleep(20);
@@ -53,7 +53,7 @@ MessageBoxAnswer::MessageBoxAnswer(HWND owner, std::function<void()> whileOpen)
           if (box == nullptr) return;
           SeenMessageBox seen;
           seen.title = textOf(box);
-          seen.text = textOf(GetDlgItem(box, kMessageTextId));
+          seen.text = textOf(GetDlgItem(box, MESSAGE_TEXT_ID));
           seen.thread = GetWindowThreadProcessId(box, nullptr);
           seen.ownerOnTop = (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
           if (whileOpen) whileOpen();

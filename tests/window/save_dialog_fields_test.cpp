@@ -94,7 +94,7 @@ TEST(SaveDialogFieldsTest, PresetBecomesTheDialogsFields) {
         ASSERT_NE(dialog.lpstrFile, nullptr);
         EXPECT_EQ(std::wstring(dialog.lpstrFile), expected.fileBuffer);
         // Room for the longest path the user may pick instead.
-        EXPECT_EQ(dialog.nMaxFile, kFileNameBufferLength);
+        EXPECT_EQ(dialog.nMaxFile, FILE_NAME_BUFFER_LENGTH);
     }
 }
 

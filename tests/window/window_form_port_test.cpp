@@ -113,14 +113,14 @@ TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         HCURSOR cursor = nullptr;
         std::function<void()> ask = [&] { cursor = GetCursor(); };
-        SendMessageW(window, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&ask));
+        SendMessageW(window, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&ask));
         return cursor;
     };
     std::vector<Progress::State> whileOpen;
     HCURSOR cursorWhileOpen = nullptr;
     MessageBoxAnswer answer(window, [&] {
         std::function<void()> look = [&] { whileOpen = statesOf(taskbar_.shown); };
-        SendMessageW(window, kPortCallMessage, 0, reinterpret_cast<LPARAM>(&look));
+        SendMessageW(window, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&look));
         cursorWhileOpen = cursorSet();
     });
     click(ID_DECRYPT_BUTTON);

@@ -6,19 +6,19 @@
 
 namespace {
 
-constexpr int kMessageTextId = 0xFFFF;
+constexpr int MESSAGE_TEXT_ID = 0xFFFF;
 // The message box's icon is a static control with this identifier; in a box
 // without an icon it holds none.
-constexpr int kMessageIconId = stc1;
+constexpr int MESSAGE_ICON_ID = stc1;
 
 std::optional<MessageBoxSeen> messageBoxOf(DWORD processId) {
     for (HWND dialog : dialogsOf(processId)) {
-        HWND text = GetDlgItem(dialog, kMessageTextId);
+        HWND text = GetDlgItem(dialog, MESSAGE_TEXT_ID);
         if (text == nullptr) continue;
         const std::optional<std::string> title = textOf(dialog);
         const std::optional<std::string> body = textOf(text);
         if (!title || !body) continue;
-        HWND icon = GetDlgItem(dialog, kMessageIconId);
+        HWND icon = GetDlgItem(dialog, MESSAGE_ICON_ID);
         const bool hasIcon = icon != nullptr && IsWindowVisible(icon) &&
                              sendTimed(icon, STM_GETICON).value_or(0) != 0;
         return MessageBoxSeen{dialog, *title, *body, hasIcon};

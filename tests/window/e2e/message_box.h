@@ -19,7 +19,7 @@ struct MessageBoxSeen {
 // The program's message box, once one is up: a dialog holding the static
 // text that the system's message box gives the identifier 0xFFFF.
 [[nodiscard]] std::optional<MessageBoxSeen> waitForMessageBox(
-    DWORD processId, std::chrono::milliseconds limit = kWaitLimit);
+    DWORD processId, std::chrono::milliseconds limit = WAIT_LIMIT);
 
 // True when the box shows this button (IDOK, IDYES, IDNO...).
 [[nodiscard]] bool hasButton(const MessageBoxSeen& box, int button);

@@ -72,14 +72,14 @@ MorvaneApp::MorvaneApp(UniqueKernelHandle process) : process_(std::move(process)
 
 void MorvaneApp::waitForMainWindow() {
     processId_ = GetProcessId(process_.get());
-    WaitForInputIdle(process_.get(), static_cast<DWORD>(kWaitLimit.count()));
+    WaitForInputIdle(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count()));
     main_ = pollFor([&] { return findMainWindow(processId_); });
 }
 
 MorvaneApp::~MorvaneApp() {
     if (process_ && !hasExited()) {
         TerminateProcess(process_.get(), 1);
-        WaitForSingleObject(process_.get(), static_cast<DWORD>(kWaitLimit.count()));
+        WaitForSingleObject(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count()));
     }
 }
 
@@ -133,7 +133,7 @@ void MorvaneApp::close() const {
 }
 
 bool MorvaneApp::waitForExit() const {
-    return WaitForSingleObject(process_.get(), static_cast<DWORD>(kWaitLimit.count())) ==
+    return WaitForSingleObject(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count())) ==
            WAIT_OBJECT_0;
 }
 

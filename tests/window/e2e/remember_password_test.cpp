@@ -12,8 +12,8 @@ namespace {
 
 using RememberPasswordTest = E2eTest;
 
-constexpr char kRemember[] = "记住密码";
-constexpr char kForget[] = "删除密码";
+constexpr char REMEMBER[] = "记住密码";
+constexpr char FORGET[] = "删除密码";
 
 // Closes the program the way its close button does and waits for it to end.
 void closeAndWait(const MorvaneApp& app) {
@@ -32,7 +32,7 @@ TEST_F(RememberPasswordTest, RememberedPasswordReturnsAtEachStartUntilDeleted) {
         ASSERT_TRUE(app.isUp());
         ASSERT_NO_FATAL_FAILURE(typePasswords(app, password, "confirm is not stored"));
         app.click(ID_REMEMBER_BUTTON);
-        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kForget));
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, FORGET));
         const std::optional<std::string> stored = storedPasswordValue();
         ASSERT_TRUE(stored) << "nothing was written to the registry";
         EXPECT_FALSE(stored->empty());
@@ -44,9 +44,9 @@ TEST_F(RememberPasswordTest, RememberedPasswordReturnsAtEachStartUntilDeleted) {
         ASSERT_TRUE(app.isUp());
         EXPECT_EQ(app.text(ID_PASSWORD_EDIT), password);
         EXPECT_EQ(app.text(ID_CONFIRM_EDIT), password);
-        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), FORGET);
         app.click(ID_REMEMBER_BUTTON);
-        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kRemember));
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, REMEMBER));
         EXPECT_EQ(storedPasswordValue(), std::nullopt);
         ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
     }
@@ -54,7 +54,7 @@ TEST_F(RememberPasswordTest, RememberedPasswordReturnsAtEachStartUntilDeleted) {
     ASSERT_TRUE(app.isUp());
     EXPECT_EQ(app.text(ID_PASSWORD_EDIT), "");
     EXPECT_EQ(app.text(ID_CONFIRM_EDIT), "");
-    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kRemember);
+    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), REMEMBER);
 }
 
 TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStateRemembered) {
@@ -62,7 +62,7 @@ TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStat
         MorvaneApp app;
         ASSERT_TRUE(app.isUp());
         app.click(ID_REMEMBER_BUTTON);
-        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kForget));
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, FORGET));
         EXPECT_EQ(storedPasswordValue(), "");
         ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
     }
@@ -70,7 +70,7 @@ TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStat
     ASSERT_TRUE(app.isUp());
     EXPECT_EQ(app.text(ID_PASSWORD_EDIT), "");
     EXPECT_EQ(app.text(ID_CONFIRM_EDIT), "");
-    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+    EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), FORGET);
 }
 
 // Values the program did not write for this user: a plainly enciphered one,
@@ -106,10 +106,10 @@ TEST_F(RememberPasswordTest, StoredValueRestoresOnlyWhatThisUserCanRead) {
         ASSERT_TRUE(app.isUp());
         EXPECT_EQ(app.text(ID_PASSWORD_EDIT), restored);
         EXPECT_EQ(app.text(ID_CONFIRM_EDIT), restored);
-        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), kForget);
+        EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), FORGET);
         EXPECT_EQ(storedPasswordValue(), value);
         app.click(ID_REMEMBER_BUTTON);
-        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, kRemember));
+        EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, REMEMBER));
         EXPECT_EQ(storedPasswordValue(), std::nullopt);
         ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr UINT kAnswerLimitMs = 5000;
+constexpr UINT ANSWER_LIMIT_MS = 5000;
 
 BOOL CALLBACK collectWindowOf(HWND window, LPARAM context) {
     auto& [processId, found] = *reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(context);
@@ -18,7 +18,7 @@ BOOL CALLBACK collectWindowOf(HWND window, LPARAM context) {
 
 std::optional<LRESULT> sendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerLimitMs,
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, ANSWER_LIMIT_MS,
                              &answer)) {
         return std::nullopt;
     }

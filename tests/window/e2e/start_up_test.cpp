@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char kHint[] = "可直接拖拽文件到这里";
+constexpr char HINT_TEXT[] = "可直接拖拽文件到这里";
 
 using StartUpTest = E2eTest;
 
@@ -14,7 +14,7 @@ TEST_F(StartUpTest, WithoutArgumentsTheWindowShowsItsStartContents) {
     ASSERT_TRUE(app.isUp());
 
     EXPECT_EQ(app.title(), "Morvane");
-    EXPECT_EQ(app.text(ID_PATH_EDIT), kHint);
+    EXPECT_EQ(app.text(ID_PATH_EDIT), HINT_TEXT);
     for (int box : {ID_PASSWORD_EDIT, ID_CONFIRM_EDIT}) {
         EXPECT_EQ(app.text(box), "");
         EXPECT_EQ(app.passwordChar(box), L'*');
@@ -34,8 +34,8 @@ TEST_F(StartUpTest, FirstArgumentGoesIntoThePathBoxUnlessEmpty) {
     } cases[] = {
         {{file}, file},
         {{file, "second argument"}, file},
-        {{""}, kHint},
-        {{"", file}, kHint},
+        {{""}, HINT_TEXT},
+        {{"", file}, HINT_TEXT},
     };
     for (const auto& [arguments, pathBox] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));

@@ -1,4 +1,4 @@
-#include "read_line_posix.h"
+#include "console/read_line_posix.h"
 
 #include <unistd.h>
 

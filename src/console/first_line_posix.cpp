@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "first_line.h"
-#include "read_line_posix.h"
+#include "console/first_line.h"
+#include "console/read_line_posix.h"
 
 LineRead readFirstLine(const std::string& path, std::string& line) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);

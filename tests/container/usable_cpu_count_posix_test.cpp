@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "platform/parallel_thread_count.h"
+#include "container/parallel_thread_count.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "read_line_posix.h"
-#include "standard_streams.h"
+#include "console/read_line_posix.h"
+#include "console/standard_streams.h"
 
 LineRead readStandardInputLine(std::string& line) {
     return readLine(STDIN_FILENO, line);

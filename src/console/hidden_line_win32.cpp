@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "console_text_win32.h"
-#include "hidden_line.h"
-#include "unique_handle_win32.h"
+#include "console/console_text_win32.h"
+#include "console/hidden_line.h"
+#include "platform/unique_handle_win32.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "console_text_win32.h"
+#include "console/console_text_win32.h"
 
-#include "secret_text.h"
-#include "wide_text_win32.h"
+#include "platform/secret_text.h"
+#include "platform/wide_text_win32.h"
 
 bool readConsoleLine(HANDLE console, std::string& line) {
     line.clear();

@@ -1,8 +1,8 @@
-#include "parallel_thread_count.h"
+#include "container/parallel_thread_count.h"
 
 #include <atomic>
 
-#include "usable_cpu_count.h"
+#include "platform/usable_cpu_count.h"
 
 static std::atomic<std::size_t> chosenThreadCount{0};
 

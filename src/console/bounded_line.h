@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "secret_text.h"
+#include "platform/secret_text.h"
 
 // The longest line taken as a password: far beyond any that is typed or
 // kept, and small enough that an input with no line end (/dev/zero, a file

@@ -1,4 +1,4 @@
-#include "parallel_workers.h"
+#include "container/parallel_workers.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "handle_line_win32.h"
+#include "console/handle_line_win32.h"
 
 LineRead readHandleLine(HANDLE handle, std::string& line) {
     return readBoundedLine(

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bounded_line.h"
+#include "console/bounded_line.h"
 
 // The first line of the file, as readBoundedLine takes it. Any file that
 // can be read from its start will do: a pipe, a process substitution

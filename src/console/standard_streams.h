@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "bounded_line.h"
+#include "console/bounded_line.h"
 
 // Reads standard input up to the first line end into `line`, without that
 // line end, as readBoundedLine takes it; the rest of the input stays

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "hidden_line.h"
-#include "read_line_posix.h"
+#include "console/hidden_line.h"
+#include "console/read_line_posix.h"
 
 namespace {
 

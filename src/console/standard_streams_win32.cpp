@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "console_text_win32.h"
-#include "handle_line_win32.h"
-#include "standard_streams.h"
+#include "console/console_text_win32.h"
+#include "console/handle_line_win32.h"
+#include "console/standard_streams.h"
 
 static bool isConsole(HANDLE handle) {
     DWORD mode = 0;

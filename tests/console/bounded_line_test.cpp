@@ -3,7 +3,7 @@
 // file of any size or an endless stream costs next to nothing.
 #include <gtest/gtest.h>
 
-#include "platform/first_line.h"
+#include "console/first_line.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32

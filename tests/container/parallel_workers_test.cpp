@@ -1,4 +1,4 @@
-#include "platform/parallel_workers.h"
+#include "container/parallel_workers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/parallel_thread_count.h"
+#include "container/parallel_thread_count.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {

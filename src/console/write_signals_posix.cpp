@@ -1,6 +1,6 @@
 #include <signal.h>
 
-#include "write_signals.h"
+#include "console/write_signals.h"
 
 void failWritesInsteadOfEnding() {
     signal(SIGPIPE, SIG_IGN);

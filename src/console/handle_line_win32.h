@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bounded_line.h"
+#include "console/bounded_line.h"
 
 // Reads from a file or pipe up to the first "\n" or "\r\n" into `line`,
 // without it, one byte at a time: nothing past the line is taken, and no
