@@ -3,6 +3,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/secret_text.h"
 #include "platform/wide_text_win32.h"
 #include "window/control_ids.h"
 #include "window/message_box_flags.h"
@@ -11,15 +12,20 @@
 
 namespace {
 
+// A box may hold a password: the UTF-16 copy made on the way is wiped.
 std::string windowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(copied));
-    return narrow(text);
+    std::string result = narrow(text);
+    wipeSecret(text);
+    return result;
 }
 
 void setWindowText(HWND window, const std::string& text) {
-    SetWindowTextW(window, widen(text).c_str());
+    std::wstring wide = widen(text);
+    SetWindowTextW(window, wide.c_str());
+    wipeSecret(wide);
 }
 
 }  // namespace
