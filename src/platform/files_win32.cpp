@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/folder_of_win32.h"
 #include "platform/long_path_win32.h"
 #include "platform/put_in_place_win32.h"
 #include "platform/retried_file_calls_win32.h"
@@ -70,13 +71,6 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
 bool InputFile::sizeUnchanged() const {
     LARGE_INTEGER size{};
     return GetFileSizeEx(file_, &size) && static_cast<std::uint64_t>(size.QuadPart) == size_;
-}
-
-// The place's folder with its separator, or nothing for a bare name.
-static std::wstring folderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return {};
-    return path.substr(0, slash + 1);
 }
 
 // The temporary name says whose it is, as on POSIX: a write cut short by a

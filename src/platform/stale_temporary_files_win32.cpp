@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/folder_of_win32.h"
 #include "platform/long_path_win32.h"
 #include "platform/stale_temporary_files.h"
 #include "platform/temporary_name.h"
@@ -46,13 +47,6 @@ bool ownedBy(const std::wstring& path, const std::vector<unsigned char>& user) {
     const UniqueLocalMemory<PSECURITY_DESCRIPTOR> descriptor(described);
     return owner != nullptr &&
            EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
-}
-
-// The place's folder with its separator, or nothing for a bare name.
-std::wstring folderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return {};
-    return path.substr(0, slash + 1);
 }
 
 }  // namespace

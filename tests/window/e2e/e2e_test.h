@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 #include "window/control_ids.h"
@@ -11,6 +12,23 @@
 #include "window/e2e/morvane_app.h"
 #include "window/e2e/poll.h"
 #include "window/e2e/stored_password.h"
+
+// An encryption of a file, then the decryption of what it wrote, which the
+// path box names once the encryption is done: the button of each step, the
+// name its save dialog suggests and the start of its success message.
+struct RoundTripStep {
+    const char* what;
+    int button;
+    std::string targetName;
+    std::string successText;
+};
+
+inline std::vector<RoundTripStep> roundTripSteps(const std::string& name) {
+    return {
+        {"encrypt", ID_ENCRYPT_BUTTON, "已加密_" + name, "创建加密文件“"},
+        {"decrypt", ID_DECRYPT_BUTTON, "已解密_" + name, "创建解密文件“"},
+    };
+}
 
 // Every test starts its own morvane.exe and works in its own temporary
 // folder. All of them share one Wine prefix, so the remembered password that

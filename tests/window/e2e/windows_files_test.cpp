@@ -71,16 +71,7 @@ TEST_F(WindowsFilesTest, ReplacingARestrictedHiddenReadOnlyFileKeepsAllThat) {
     ASSERT_TRUE(app.isUp());
     ASSERT_NO_FATAL_FAILURE(typePasswords(app, "口令", "口令"));
 
-    const struct {
-        const char* what;
-        int button;
-        std::string targetName;
-        std::string successText;
-    } steps[] = {
-        {"encrypt", ID_ENCRYPT_BUTTON, "已加密_" + name, "创建加密文件“"},
-        {"decrypt", ID_DECRYPT_BUTTON, "已解密_" + name, "创建解密文件“"},
-    };
-    for (const auto& step : steps) {
+    for (const RoundTripStep& step : roundTripSteps(name)) {
         SCOPED_TRACE(step.what);
         const std::string target = folder_.file(step.targetName);
         writeFile(target, "an older file of the same name");
