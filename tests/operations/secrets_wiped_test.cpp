@@ -1,13 +1,17 @@
-// The password, and the keys that the container derives from it, are wiped
-// before the memory that held them is given back: every block an operation
-// frees is kept and searched for them. The keys are derived here from the
-// password and the salt in the file's header, as docs/FORMAT.md gives them.
+// The password, its digest, the keys that the container derives from it and
+// the data are wiped before the memory that held them is given back: every
+// block an operation frees is kept and searched for them. The keys are
+// derived here from the password and the salt in the file's header, as
+// docs/FORMAT.md gives them. What lives in libsodium's guarded allocations
+// (the keys, the password as the operations hold it) is never in a block of
+// the heap: sodium_free wipes it, and this search sees only what leaks out of
+// them into ordinary memory.
 #include <gtest/gtest.h>
 #include <sodium.h>
 
 #include <array>
-#include <random>
 
+#include "container/data_digest.h"
 #include "container_header.h"
 #include "operations/freed_block_keeper.h"
 #include "operations/operation_runs.h"
@@ -18,6 +22,17 @@ namespace {
 
 // Longer than a string keeps inside itself, so every copy is on the heap.
 const std::string PASSWORD = "a password long enough for the heap, 口令";
+
+// The data is these 64 bytes over and over: any freed run of it 127 bytes
+// long holds them whole.
+const std::string MARKER = "Morvane's marker of plaintext, which no freed block may hold. 64";
+
+// Three segments, so that the container seals and opens them in parallel.
+std::string sample() {
+    std::string bytes;
+    while (bytes.size() < 2'500'000) bytes += MARKER;
+    return bytes;
+}
 
 using Key = std::array<unsigned char, 32>;
 
@@ -39,17 +54,12 @@ std::vector<Secret> secretsOf(const std::string& container) {
     crypto_kdf_derive_from_key(headerKey.data(), headerKey.size(), 2, "MORVANE1", master.data());
     const auto text = [](const Key& key) { return std::string(key.begin(), key.end()); };
     return {{"the password", PASSWORD},
+            {"the password's digest", dataDigest(textBytes(PASSWORD))},
+            {"the data's digest", dataDigest(textBytes(sample()))},
+            {"a run of the data", MARKER},
             {"the master key", text(master)},
             {"the payload key", text(payload)},
             {"the header key", text(headerKey)}};
-}
-
-// Three segments, so that the container seals and opens them in parallel.
-std::string sample() {
-    std::mt19937 random(16);
-    std::string bytes(2'500'000, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
 }
 
 enum class Operation { Encrypt, Decrypt };
@@ -60,7 +70,7 @@ void PrintTo(Operation operation, std::ostream* out) {
 
 class SecretsWiped : public ::testing::TestWithParam<Operation> {};
 
-TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordOrAKey) {
+TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
     const bool encrypt = GetParam() == Operation::Encrypt;
     const TempFolder folder;
     const std::string input = folder.file("plain.bin");
@@ -94,11 +104,14 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordOrAKey) {
         EXPECT_GT(keeper.blocksHolding(textBytes(output)), 0u);
 
         const std::vector<Secret> secrets = secretsOf(encrypted);
-        ASSERT_EQ(secrets.size(), 4u);
+        ASSERT_EQ(secrets.size(), 7u);
         for (const Secret& secret : secrets) {
             EXPECT_EQ(keeper.blocksHolding(textBytes(secret.bytes)), 0u)
                 << "freed blocks still hold " << secret.name;
         }
+    }
+    if (!encrypt) {
+        EXPECT_EQ(readFile(decrypted), sample());
     }
 }
 
