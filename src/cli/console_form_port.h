@@ -21,9 +21,9 @@ class ConsoleFormPort : public FormPort {
 
     std::string pathText() override { return commandLine_.file; }
     void setPathText(const std::string&) override {}
-    std::string passwordText() override { return entered_.password; }
+    std::string passwordText() override { return std::string(entered_.password.view()); }
     void setPasswordText(const std::string&) override {}
-    std::string confirmText() override { return entered_.confirm; }
+    std::string confirmText() override { return std::string(entered_.confirm.view()); }
     void setConfirmText(const std::string&) override {}
     void setTitle(const std::string&) override {}
     bool isAlwaysOnTop() override { return false; }

@@ -1,17 +1,13 @@
 #include "cli/password_entry.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "console/first_line.h"
 #include "console/hidden_line.h"
 #include "console/standard_streams.h"
 #include "platform/secret_text.h"
-
-EnteredPasswords::~EnteredPasswords() {
-    wipeSecret(password);
-    wipeSecret(confirm);
-}
 
 namespace {
 
@@ -31,9 +27,17 @@ void dropByteOrderMark(std::string& line) {
     line.resize(kept);
 }
 
+// Each line is read into ordinary memory, which is wiped as it grows, and
+// then taken into locked memory.
 bool fromTerminal(bool confirmToo, EnteredPasswords& entered) {
-    return readHiddenLine(PASSWORD_PROMPT, entered.password) &&
-           (!confirmToo || readHiddenLine(CONFIRM_PROMPT, entered.confirm));
+    std::string line;
+    const WipeOnExit wipeLine(line);
+    if (!readHiddenLine(PASSWORD_PROMPT, line)) return false;
+    entered.password = LockedText(std::move(line));
+    if (!confirmToo) return true;
+    if (!readHiddenLine(CONFIRM_PROMPT, line)) return false;
+    entered.confirm = LockedText(std::move(line));
+    return true;
 }
 
 bool fromFile(const std::string& path, std::string& password) {
@@ -75,6 +79,8 @@ bool fromStandardInput(std::string& password) {
 }  // namespace
 
 bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
+    std::string line;
+    const WipeOnExit wipeLine(line);
     switch (commandLine.passwordSource) {
         case PasswordSource::Prompt:
             if (fromTerminal(commandLine.command == Command::Encrypt, entered)) return true;
@@ -83,13 +89,14 @@ bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
                 "or --password-stdin\n");
             return false;
         case PasswordSource::File:
-            if (!fromFile(commandLine.passwordFile, entered.password)) return false;
+            if (!fromFile(commandLine.passwordFile, line)) return false;
             break;
         case PasswordSource::StandardInput:
-            if (!fromStandardInput(entered.password)) return false;
+            if (!fromStandardInput(line)) return false;
             break;
     }
-    dropByteOrderMark(entered.password);
+    dropByteOrderMark(line);
+    entered.password = LockedText(std::move(line));
     entered.confirm = entered.password;
     return true;
 }

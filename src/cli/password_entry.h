@@ -1,18 +1,13 @@
 #pragma once
 
-#include <string>
-
 #include "cli/command_line.h"
+#include "platform/locked_text.h"
 
-// The texts of the password and confirm boxes, wiped when they go.
+// The texts of the password and confirm boxes, in locked memory for the
+// whole run, as a window's boxes would hold them.
 struct EnteredPasswords {
-    EnteredPasswords() = default;
-    EnteredPasswords(const EnteredPasswords&) = delete;
-    EnteredPasswords& operator=(const EnteredPasswords&) = delete;
-    ~EnteredPasswords();
-
-    std::string password;
-    std::string confirm;
+    LockedText password;
+    LockedText confirm;
 };
 
 // Takes the password from where the command line says: the terminal (asked

@@ -85,7 +85,11 @@ std::string DataDigest::finish() {
     crypto_generichash_blake2b_final(&root_, digest, ROOT_SIZE);
     char hex[2 * ROOT_SIZE + 1];
     sodium_bin2hex(hex, sizeof hex, digest, ROOT_SIZE);
-    return std::string(hex, 2 * ROOT_SIZE);
+    std::string text(hex, 2 * ROOT_SIZE);
+    // The digest of a password stands for it: no copy stays on the stack.
+    sodium_memzero(digest, sizeof digest);
+    sodium_memzero(hex, sizeof hex);
+    return text;
 }
 
 std::string dataDigest(std::span<const unsigned char> bytes) {

@@ -1,5 +1,7 @@
 #include "container/keys.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -9,12 +9,13 @@
 #include "container/parallel_workers.h"
 #include "container/write_behind.h"
 #include "platform/files.h"
+#include "platform/secret_text.h"
 
 SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
     if (!reader.layout()) return SegmentRead::Unauthentic;
     try {
         BatchBuffer sealed(SEALED_SEGMENT_SIZE);
-        BatchBuffer plain(reader.layout()->plainSize(0));
+        PlainBuffer plain(reader.layout()->plainSize(0));
         const SegmentRead read = reader.readSegment(0, sealed.data(), plain.data());
         if (read == SegmentRead::Authentic) head = parseRecordsHead(plain.bytes());
         return read;
@@ -34,7 +35,7 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
 
     const std::size_t batch = batchSegments(layout.segments());
     BatchBuffer sealed(batch * SEALED_SEGMENT_SIZE);
-    BatchBuffer plain[2] = {BatchBuffer(batch * SEGMENT_SIZE), BatchBuffer(batch * SEGMENT_SIZE)};
+    PlainBuffer plain[2] = {PlainBuffer(batch * SEGMENT_SIZE), PlainBuffer(batch * SEGMENT_SIZE)};
     ParallelWorkers workers(batchThreads(batch));
     DataDigest digest(dataSize);
     std::optional<WriteBehind> output;
@@ -81,7 +82,9 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
         done += data.size();
         progress(done);
     }
-    const bool sound = digest.finish() == *head.dataDigest;
+    std::string dataDigestText = digest.finish();
+    const bool sound = dataDigestText == *head.dataDigest;
+    wipeSecret(dataDigestText);
     const bool written = writing && output->finish();
     return {sound ? DataCheck::Sound : DataCheck::Tampered, written};
 }

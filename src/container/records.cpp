@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "container/little_endian.h"
+#include "platform/secret_text.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ RecordsHeadBytes recordsHead(std::string_view passwordDigest, std::string_view d
                 head.begin() + DATA_DIGEST_AT);
     putLittleEndian(head.data() + DATA_LENGTH_AT, dataLength);
     return head;
+}
+
+RecordsHead::~RecordsHead() {
+    forgetPasswordDigest();
+    if (dataDigest) wipeSecret(*dataDigest);
+}
+
+void RecordsHead::forgetPasswordDigest() {
+    if (passwordDigest) wipeSecret(*passwordDigest);
+    passwordDigest.reset();
 }
 
 RecordsHead parseRecordsHead(std::span<const unsigned char> stream) {

@@ -22,11 +22,21 @@ RecordsHeadBytes recordsHead(std::string_view passwordDigest, std::string_view d
                              std::uint64_t dataLength);
 
 // The records before the data, each when the stream is long enough to hold it.
+// The digests are wiped when they go: the password's stands for the password
+// (it is unsalted), the data's tells whether a guess of the data is right.
 struct RecordsHead {
+    RecordsHead() = default;
+    RecordsHead(const RecordsHead&) = default;
+    RecordsHead& operator=(const RecordsHead&) = default;
+    ~RecordsHead();
+
     std::optional<std::int32_t> magic;
     std::optional<std::string> passwordDigest;
     std::optional<std::string> dataDigest;
     std::optional<std::uint64_t> dataLength;
+
+    // Once it has been compared, nothing needs the password's digest again.
+    void forgetPasswordDigest();
 
     // The data is the last record, so its length is exactly the rest of a
     // stream of this size; anything else was altered.

@@ -11,6 +11,7 @@
 #include "container/segment_layout.h"
 #include "container/write_behind.h"
 #include "platform/files.h"
+#include "platform/secret_text.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
 
     // The first segment stands apart: the batches are those after it.
     const std::size_t batch = batchSegments(layout.segments() - 1);
-    BatchBuffer first(layout.plainSize(0));
-    BatchBuffer plain(batch * SEGMENT_SIZE);
+    PlainBuffer first(layout.plainSize(0));
+    PlainBuffer plain(batch * SEGMENT_SIZE);
     BatchBuffer sealed[2] = {BatchBuffer(batch * SEALED_SEGMENT_SIZE),
                              BatchBuffer(batch * SEALED_SEGMENT_SIZE)};
     BatchBuffer sealedFirst(layout.sealedSize(0));
@@ -72,8 +73,11 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
     }
     if (!input.sizeUnchanged()) return SealOutcome::InputFailed;
 
-    const RecordsHeadBytes head = recordsHead(passwordDigest, digest.finish(), dataSize);
+    std::string dataDigestText = digest.finish();
+    RecordsHeadBytes head = recordsHead(passwordDigest, dataDigestText, dataSize);
+    wipeSecret(dataDigestText);
     std::copy(head.begin(), head.end(), first.data());
+    wipeSecret(head);
     writer.seal(0, layout.isLast(0), first.bytes(), sealedFirst.data());
     const bool written = output.write(layout.fileOffset(0), sealedFirst.bytes()) && output.finish();
     return written ? SealOutcome::Sealed : SealOutcome::OutputFailed;

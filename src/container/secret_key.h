@@ -1,22 +1,22 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 
-#include "platform/secret_text.h"
+#include "platform/locked_bytes.h"
 
-// 32 bytes of key material, wiped when they go, and never copied.
+// 32 bytes of key material in locked memory, wiped when they go, and never
+// copied or moved: a cipher keeps a reference to its key. Throws
+// std::bad_alloc when there is no memory for it.
 class SecretKey {
   public:
     static constexpr std::size_t SIZE = 32;
-    SecretKey() = default;
+    SecretKey() : bytes_(SIZE) {}
     SecretKey(const SecretKey&) = delete;
     SecretKey& operator=(const SecretKey&) = delete;
-    ~SecretKey() { wipeSecret(bytes_); }
 
     unsigned char* data() { return bytes_.data(); }
     const unsigned char* data() const { return bytes_.data(); }
 
   private:
-    std::array<unsigned char, SIZE> bytes_{};
+    LockedBytes bytes_;
 };

@@ -10,9 +10,8 @@
 #include "operations/path_parts.h"
 #include "operations/program_title.h"
 #include "operations/temporary_output.h"
-#include "operations/text_bytes.h"
 #include "platform/files.h"
-#include "platform/secret_text.h"
+#include "platform/locked_text.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ void DecryptOperation::decrypt() {
     const std::string path = port_.pathText();
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
-    std::string password = port_.passwordText();
-    const WipeOnExit wipePassword(password);
+    LockedText password(port_.passwordText());
     if (password.empty()) return fail("请输入密码！");
 
     OperationProgress progress(port_);
@@ -57,7 +55,7 @@ void DecryptOperation::decrypt() {
     };
 
     ContainerReader reader;
-    const OpenFailure failure = reader.open(path, password);
+    const OpenFailure failure = reader.open(path, password.view());
     if (failure != OpenFailure::None) return failWith(openFailureMessage(failure));
     RecordsHead head;
     const SegmentRead first = readRecordsHead(reader, head);
@@ -67,9 +65,13 @@ void DecryptOperation::decrypt() {
     }
     if (*head.magic != FILE_MAGIC) return failWith("指定文件不是加密文件！");
     if (!head.passwordDigest) return failChecking("文件已经被非法篡改！");
-    if (*head.passwordDigest != dataDigest(textBytes(password))) {
+    if (*head.passwordDigest != LockedText(dataDigest(password.bytes())).view()) {
         return failWith("不正确的密码！");
     }
+    // The keys are derived and the digests agree: nothing needs the password
+    // or its digest again, and neither is held while the dialog is open.
+    password.wipe();
+    head.forgetPasswordDigest();
 
     port_.setTitle("正在校验数据");
     if (!head.dataDigest || !head.dataFills(reader.layout()->streamSize())) {

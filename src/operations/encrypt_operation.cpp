@@ -10,21 +10,19 @@
 #include "operations/path_parts.h"
 #include "operations/program_title.h"
 #include "operations/temporary_output.h"
-#include "operations/text_bytes.h"
 #include "platform/files.h"
+#include "platform/locked_text.h"
 #include "platform/path_kind.h"
-#include "platform/secret_text.h"
 
 namespace {
 
 // What is wrong with the typed password and its confirmation, if anything.
-// The copies that the port hands out for the checks are wiped here, or they
-// would go back to the heap still holding the password.
+// The copies that the port hands out for the checks are taken into locked
+// memory at once, or they would go back to the heap still holding the
+// password.
 const char* passwordProblem(FormPort& port) {
-    std::string password = port.passwordText();
-    const WipeOnExit wipePassword(password);
-    std::string confirm = port.confirmText();
-    const WipeOnExit wipeConfirm(confirm);
+    const LockedText password(port.passwordText());
+    const LockedText confirm(port.confirmText());
     if (password.empty()) return "请输入密码！";
     if (password != confirm) return "对不起，两次密码不一致！";
     return nullptr;
@@ -51,9 +49,8 @@ void EncryptOperation::encrypt() {
     const std::optional<ExistingTarget> existing = agreedTarget(*output);
     if (!existing) return fail("创建加密文件失败！");
 
-    std::string password = port_.passwordText();
-    const WipeOnExit wipePassword(password);
-    const std::string passwordDigest = dataDigest(textBytes(password));
+    LockedText password(port_.passwordText());
+    const LockedText passwordDigest(dataDigest(password.bytes()));
 
     OperationProgress progress(port_);
     const auto failWith = [&](const char* message) {
@@ -67,10 +64,14 @@ void EncryptOperation::encrypt() {
     std::optional<ReplacingFile> file = createTemporaryOutput(*output);
     if (!file) return failWith("创建加密文件失败！");
     ContainerWriter writer(*file);
-    if (!writer.start(password, cost_)) return failWith("创建加密文件失败！");
+    if (!writer.start(password.view(), cost_)) return failWith("创建加密文件失败！");
+    // The keys are derived and the digest is made: nothing needs the password
+    // while the file is sealed.
+    password.wipe();
 
     port_.setTitle("正在加密");
-    const SealOutcome sealed = sealFile(*input, writer, passwordDigest, progress.of(input->size()));
+    const SealOutcome sealed =
+        sealFile(*input, writer, passwordDigest.view(), progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
     const bool written = sealed == SealOutcome::Sealed && file->commit(*output, *existing);
     port_.setTitle(PROGRAM_TITLE);

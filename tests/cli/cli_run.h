@@ -30,6 +30,9 @@ struct ProcessSetup {
     // When not empty, bash runs this with $0 the program and "$@" its
     // arguments, e.g. to hand it a process substitution.
     std::string shellScript;
+    // Without the capability that lets root lock memory past RLIMIT_MEMLOCK,
+    // which a user's run does not have.
+    bool withoutLockPrivilege = false;
 };
 #endif
 

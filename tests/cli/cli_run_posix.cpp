@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,10 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::str
             const rlimit limit{value, value};
             if (setrlimit(resource, &limit) != 0) _exit(126);
         }
+        // Dropped from the bounding set, it is not among what the program is
+        // given at exec, root or not; without leave to drop it, the test runs
+        // as a user, who has none.
+        if (setup.withoutLockPrivilege) prctl(PR_CAPBSET_DROP, CAP_IPC_LOCK, 0, 0, 0);
         execv(argv[0], argv.data());
         _exit(127);
     }

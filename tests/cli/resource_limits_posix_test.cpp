@@ -7,10 +7,12 @@
 // input are as they were and no temporary file is left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
@@ -179,6 +181,53 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
         EXPECT_TRUE(messages.count(run.err)) << run.err;
         EXPECT_EQ(folderState(folder), before);
     }
+}
+
+// Whether the process may lock memory past its RLIMIT_MEMLOCK: root's
+// CAP_IPC_LOCK among its effective capabilities.
+bool mayLockPastTheLimit(unsigned long process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("CapEff:", 0) == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> CAP_IPC_LOCK & 1) != 0;
+        }
+    }
+    return true;
+}
+
+// Every lock refused, with RLIMIT_MEMLOCK at nothing and no privilege past
+// it: the keys and passwords are then held unlocked, still out of core
+// dumps and still wiped, and both runs go as ever.
+TEST(LockedMemory, RefusedLocksChangeNothingARunDoes) {
+    TempFolder folder;
+    const std::string input = folder.file("plan.bin");
+    const std::string container = folder.file("plan.enc");
+    const std::string output = folder.file("plan.out");
+    writeFile(input, someBytes(2'500'000));
+    const std::string pipe = folder.file("password pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [command, from, to, message] :
+         {std::tuple{"encrypt", input, container, "创建加密文件“" + container + "”成功！\n"},
+          std::tuple{"decrypt", container, output, "创建解密文件“" + output + "”成功！\n"}}) {
+        SCOPED_TRACE(command);
+        CliProcess cli({command, from, "-o", to, "--password-file", pipe}, "",
+                       {.limits = {{RLIMIT_MEMLOCK, 0}}, .withoutLockPrivilege = true});
+        ASSERT_TRUE(cli.started());
+        int writer = -1;
+        while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+            ASSERT_TRUE(cli.running()) << "the run ended before it read its password";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(mayLockPastTheLimit(cli.id())) << "its locks would not be refused";
+        ASSERT_EQ(write(writer, PASSWORD.data(), PASSWORD.size()),
+                  static_cast<ssize_t>(PASSWORD.size()));
+        close(writer);
+        const CliRun run = cli.finish();
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, message);
+    }
+    EXPECT_EQ(readFile(output), readFile(input));
 }
 
 }  // namespace

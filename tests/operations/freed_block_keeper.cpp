@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -39,6 +40,11 @@ class Guard {
     ~Guard() { busy.clear(std::memory_order_release); }
 };
 
+// Every block is handed out filled, so that whatever a freed block holds
+// was put there by whoever had it, and none of it by someone who gave the
+// same memory back before.
+constexpr unsigned char FILL = 0xA5;
+
 void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
     alignment = std::max<std::size_t>(alignment, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     const std::size_t slack = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? alignment : 0;
@@ -48,6 +54,7 @@ void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
         reinterpret_cast<std::uintptr_t>(allocation) + __STDCPP_DEFAULT_NEW_ALIGNMENT__;
     auto* block = reinterpret_cast<unsigned char*>((start + alignment - 1) / alignment * alignment);
     reinterpret_cast<Prefix*>(block)[-1] = {allocation, size};
+    std::memset(block, FILL, size);
     return block;
 }
 
