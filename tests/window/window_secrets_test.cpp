@@ -1,6 +1,9 @@
 // The window's port hands the password boxes' texts to the operations and
 // takes remembered passwords into them; the UTF-16 copies it makes on the
-// way are wiped before their memory is given back.
+// way, and any UTF-8 one but the text it hands out, are wiped before their
+// memory is given back. What the operations do with that text is the
+// scripted port's test (tests/operations/secrets_wiped_test.cpp), which
+// runs here under Wine as well.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +22,15 @@ using WindowSecrets = MainWindowTest;
 TEST_F(WindowSecrets, NoFreedBlockHoldsTheBoxesPassword) {
     FormPort& port = window_->port();
     const std::wstring wide = widen(PASSWORD);
-    const std::span<const unsigned char> wideBytes(
-        reinterpret_cast<const unsigned char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    const struct {
+        const char* what;
+        std::span<const unsigned char> bytes;
+    } copies[] = {
+        {"a UTF-16 copy",
+         {reinterpret_cast<const unsigned char*>(wide.data()), wide.size() * sizeof(wchar_t)}},
+        {"a UTF-8 copy",
+         {reinterpret_cast<const unsigned char*>(PASSWORD.data()), PASSWORD.size()}},
+    };
     std::string read;
     {
         FreedBlockKeeper keeper;
@@ -28,7 +38,9 @@ TEST_F(WindowSecrets, NoFreedBlockHoldsTheBoxesPassword) {
         read = port.passwordText();
         keeper.stop();
         ASSERT_FALSE(keeper.overflowed());
-        EXPECT_EQ(keeper.blocksHolding(wideBytes), 0u) << "a UTF-16 copy was freed unwiped";
+        for (const auto& copy : copies) {
+            EXPECT_EQ(keeper.blocksHolding(copy.bytes), 0u) << copy.what << " was freed unwiped";
+        }
     }
     EXPECT_EQ(read, PASSWORD);
 }
