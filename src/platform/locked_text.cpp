@@ -3,10 +3,25 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/secret_text.h"
 
-LockedText::LockedText(std::string&& text) : bytes_(text.size()) {
+namespace {
+
+// Room for the text, or, when there is none, the text wiped all the same.
+LockedBytes roomFor(std::string& text) {
+    try {
+        return LockedBytes(text.size());
+    } catch (const std::bad_alloc&) {
+        wipeSecret(text);
+        throw;
+    }
+}
+
+}  // namespace
+
+LockedText::LockedText(std::string&& text) : bytes_(roomFor(text)) {
     std::copy(text.begin(), text.end(), bytes_.data());
     wipeSecret(text);
 }
