@@ -12,10 +12,12 @@ namespace {
 
 TEST(LockedText, WipesTheStringItCameInWhenThereIsNoRoomForIt) {
     EXPECT_EQ(inChild([] {
-                  std::string password = "a password long enough for the heap, 口令";
+                  // As long as the longest password a file gives, so that its
+                  // guarded allocation needs far more than the cap leaves,
+                  // which is room for a sanitizer's own small mappings.
+                  std::string password(64 * 1024, 'p');
                   const std::string_view where(password.data(), password.size());
-                  // No room for a guarded allocation's pages.
-                  if (!limitAddressSpaceGrowth(0)) return std::string("no cap");
+                  if (!limitAddressSpaceGrowth(16 * 1024)) return std::string("no cap");
                   try {
                       const LockedText taken(std::move(password));
                       return std::string("taken");
