@@ -71,7 +71,9 @@ SealOutcome sealInBuffers(const InputFile& input, ContainerWriter& writer,
         done += plainBytes;
         progress(done);
     }
-    if (!input.sizeUnchanged()) return SealOutcome::InputFailed;
+    // The digest matches whatever was read, a mix of two versions too: only
+    // the file's own version, looked at once every byte is in, tells.
+    if (!input.unchanged()) return SealOutcome::InputFailed;
 
     std::string dataDigestText = digest.finish();
     RecordsHeadBytes head = recordsHead(passwordDigest, dataDigestText, dataSize);

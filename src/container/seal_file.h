@@ -13,6 +13,8 @@ enum class SealOutcome { Sealed, InputFailed, OutputFailed };
 // the password digest, the data's digest and the data, all the input's bytes.
 // The input is read once, from start to end: the first segment, which holds
 // the data's digest, is sealed last, once the digest is known. InputFailed
-// when the input cannot be read to its end or changes size meanwhile.
+// when the input cannot be read to its end or is not the version it was
+// when opened by the time its last byte is read: what is sealed is one
+// version of the file, or nothing.
 [[nodiscard]] SealOutcome sealFile(const InputFile& input, ContainerWriter& writer,
                                    std::string_view passwordDigest, const DataProgress& progress);

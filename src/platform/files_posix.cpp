@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/folder_of_posix.h"
-#include "platform/temporary_files.h"
+#include "platform/temporary_files_posix.h"
 
 static constexpr int NO_FILE = -1;
 
@@ -23,15 +23,40 @@ std::optional<InputFile> InputFile::open(const std::string& path) {
     if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const std::optional<Version> version = versionOf(fd);
+    if (!version) {
         ::close(fd);
         return std::nullopt;
     }
-    return InputFile(fd, static_cast<std::uint64_t>(status.st_size));
+    return InputFile(fd, *version);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), size_(other.size_) {
+// The descriptor stays on one file, so its device and inode cannot differ
+// later; what does, when another program writes, is the size and the two
+// times. The change time moves with every write, and also when the times
+// are set back on purpose (utimensat), a rename or a chmod, which are then
+// refused too. What this cannot see: a write in the same tick of the
+// kernel's coarse clock (a few ms) as the file's last change before the
+// open, which leaves both times as they were; a store through a shared
+// mapping into a page that is already dirty, whose times move only when
+// the page is written back; a clock set back by root; and, on a network
+// file system, a write by another machine that the client's cached
+// attributes do not show yet. A file system with coarser times widens the
+// tick: FAT keeps no change time of its own and stamps writes in steps of
+// two seconds.
+std::optional<InputFile::Version> InputFile::versionOf(int file) {
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return Version{
+        .volume = static_cast<std::uint64_t>(status.st_dev),
+        .fileLow = static_cast<std::uint64_t>(status.st_ino),
+        .size = static_cast<std::uint64_t>(status.st_size),
+        .written = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec},
+        .changed = {status.st_ctim.tv_sec, status.st_ctim.tv_nsec},
+    };
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), version_(other.version_) {
     other.file_ = NO_FILE;
 }
 
@@ -51,11 +76,6 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
-bool InputFile::sizeUnchanged() const {
-    struct stat status {};
-    return fstat(file_, &status) == 0 && static_cast<std::uint64_t>(status.st_size) == size_;
-}
-
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(place);
@@ -66,7 +86,10 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         // Owner only: it may hold a plaintext, and it gets the target's
         // permissions only when it becomes the target.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) return ReplacingFile(fd, temporary);
+        if (fd >= 0) {
+            identifyTemporaryFile(temporary, fd);
+            return ReplacingFile(fd, temporary);
+        }
         const int error = errno;
         forgetTemporaryFile(temporary);
         if (error != EEXIST) return std::nullopt;
@@ -84,13 +107,25 @@ ReplacingFile::~ReplacingFile() {
     discard();
 }
 
+// Whether the name is still the file written through the descriptor. In a
+// folder where others may write, without the sticky bit that /tmp has,
+// another program can rename our file away and put another one under its
+// name, which is then theirs: neither renamed into the target nor removed.
+// A swap between this look and the rename or removal that follows it stays
+// possible, as POSIX goes by name only.
+static bool holdsOurFile(const std::string& name, int file) {
+    struct stat ours {};
+    struct stat named {};
+    return fstat(file, &ours) == 0 && lstat(name.c_str(), &named) == 0 &&
+           ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
+}
+
 void ReplacingFile::discard() {
-    if (file_ != NO_FILE) ::close(file_);
+    if (file_ == NO_FILE) return;
+    if (holdsOurFile(temporary_, file_)) unlink(temporary_.c_str());
+    forgetTemporaryFile(temporary_);
+    ::close(file_);
     file_ = NO_FILE;
-    if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
-        forgetTemporaryFile(temporary_);
-    }
     temporary_.clear();
 }
 
@@ -107,13 +142,14 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
 
 // Without leave to replace, the rename refuses a target that exists by the
 // time it runs, however late it appeared.
-static bool renameInto(const std::string& from, const std::string& to, ExistingTarget existing) {
+static bool renameInto(const std::string& from, int file, const std::string& to,
+                       ExistingTarget existing) {
     if (existing == ExistingTarget::Replace) return std::rename(from.c_str(), to.c_str()) == 0;
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without that rename: a link, too, fails on a name taken.
     if (link(from.c_str(), to.c_str()) != 0) return false;
-    std::remove(from.c_str());
+    if (holdsOurFile(from, file)) unlink(from.c_str());
     return true;
 }
 
@@ -147,17 +183,35 @@ static std::optional<mode_t> targetMode(const std::string& target, ExistingTarge
     return std::nullopt;
 }
 
+// A rename is a change to the folder, which a power cut may lose until the
+// folder is flushed too. A folder that may be written but not read (-wx)
+// cannot be opened to flush it, and some file systems cannot flush a
+// folder alone: then the whole file system the file is on is flushed.
+static bool flushFolderOf(const std::string& target, int file) {
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        const bool flushed = fsync(folder) == 0;
+        const int error = errno;
+        ::close(folder);
+        if (flushed) return true;
+        if (error != EINVAL) return false;
+    }
+    return syncfs(file) == 0;
+}
+
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const std::optional<mode_t> mode = targetMode(target, existing);
-    const bool permitted = mode && fchmod(file_, *mode) == 0;
-    const bool flushed = permitted && fsync(file_) == 0;
-    const bool closed = ::close(file_) == 0;
-    file_ = NO_FILE;
-    if (!flushed || !closed || !renameInto(temporary_, target, existing)) {
+    const bool flushed = mode && fchmod(file_, *mode) == 0 && fsync(file_) == 0;
+    if (!flushed || !holdsOurFile(temporary_, file_) ||
+        !renameInto(temporary_, file_, target, existing)) {
         discard();
         return false;
     }
     forgetTemporaryFile(temporary_);
     temporary_.clear();
-    return true;
+    const bool lasting = flushFolderOf(target, file_);
+    // Flushed before the rename: closing it has nothing left to report.
+    ::close(file_);
+    file_ = NO_FILE;
+    return lasting;
 }

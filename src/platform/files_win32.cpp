@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/folder_of_win32.h"
 #include "platform/long_path_win32.h"
 #include "platform/put_in_place_win32.h"
-#include "platform/retried_file_calls_win32.h"
-#include "platform/temporary_files.h"
+#include "platform/temporary_files_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -21,22 +21,66 @@ std::wstring apiPath(const std::string& path) {
 }  // namespace
 
 // Others may go on writing, renaming or deleting a file while it is read, as
-// an editor that keeps a document open does: the reader fails if the size
-// changes under it, and a container's segments fail their tags.
+// an editor that keeps a document open does: the reader sees a write in the
+// file's size or times once it has read everything (unchanged()), and a
+// container's segments fail their tags.
 std::optional<InputFile> InputFile::open(const std::string& path) {
     HANDLE file = CreateFileW(apiPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) {
+    const std::optional<Version> version = versionOf(file);
+    if (!version) {
         CloseHandle(file);
         return std::nullopt;
     }
-    return InputFile(file, static_cast<std::uint64_t>(size.QuadPart));
+    return InputFile(file, *version);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), size_(other.size_) {
+// What Windows promises of a file's times is only that they are right once
+// the handle that wrote is closed: a program that keeps the file open may
+// write before the times seen here move, and a write through a mapped view
+// does not move the last-write time at all. Any program that may write the
+// file may also set its times, the change time too, so one that puts them
+// back on purpose and keeps the size is not seen; nor is a write in the
+// same tick of the system's clock as the file's last change before the
+// open. FAT keeps no change time and stamps writes in steps of two seconds;
+// a network share gives what its server keeps, as the client has cached it
+// for a few seconds, so another machine's write may not show yet. The
+// file's number is the 128-bit one where the volume gives it (ReFS needs
+// all of it), else the 64-bit one; through one handle it stays the same
+// file in any case.
+std::optional<InputFile::Version> InputFile::versionOf(HANDLE file) {
+    FILE_BASIC_INFO times{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times) ||
+        !GetFileSizeEx(file, &size)) {
+        return std::nullopt;
+    }
+    Version version{
+        .size = static_cast<std::uint64_t>(size.QuadPart),
+        .written = {times.LastWriteTime.QuadPart, 0},
+        .changed = {times.ChangeTime.QuadPart, 0},
+    };
+    FILE_ID_INFO id{};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+        static_assert(sizeof id.FileId.Identifier == 2 * sizeof(std::uint64_t));
+        version.volume = id.VolumeSerialNumber;
+        std::memcpy(&version.fileHigh, id.FileId.Identifier, sizeof version.fileHigh);
+        std::memcpy(&version.fileLow, id.FileId.Identifier + sizeof version.fileHigh,
+                    sizeof version.fileLow);
+    } else if (GetFileInformationByHandle(file, &information)) {
+        version.volume = information.dwVolumeSerialNumber;
+        version.fileLow = static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+                          information.nFileIndexLow;
+    } else {
+        return std::nullopt;
+    }
+    return version;
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), version_(other.version_) {
     other.file_ = INVALID_HANDLE_VALUE;
 }
 
@@ -68,16 +112,14 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
-bool InputFile::sizeUnchanged() const {
-    LARGE_INTEGER size{};
-    return GetFileSizeEx(file_, &size) && static_cast<std::uint64_t>(size.QuadPart) == size_;
-}
-
 // The temporary name says whose it is, as on POSIX: a write cut short by a
 // killed process or a power cut leaves a file that anyone can tell is ours.
 // It is hidden, so that Explorer shows it neither while it is written nor
-// after such a cut; the commit gives the output the attributes it should
-// have, which takes reading them too.
+// after such a cut. Shared for nothing, it can be neither opened nor renamed
+// nor removed by its name until the commit: everything goes through this
+// handle, which may read the attributes, set the replaced file's security
+// (READ_CONTROL and WRITE_DAC, which its owner has) and rename or remove
+// the file (DELETE), as an interruption does.
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::wstring folder = folderOf(widen(place));
@@ -85,15 +127,14 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         const std::wstring temporary = folder + L".morvane-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(counter++) + L".tmp";
-        // Remembered for an interruption, which deletes it while it is open.
-        if (!rememberTemporaryFile(narrow(temporary))) return std::nullopt;
-        HANDLE file =
-            CreateFileW(fileApiPath(temporary).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        const HANDLE file = createTemporaryFile([&] {
+            return CreateFileW(
+                fileApiPath(temporary).c_str(),
+                GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL | WRITE_DAC, 0,
+                nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        });
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
-        const DWORD error = GetLastError();
-        forgetTemporaryFile(narrow(temporary));
-        if (error != ERROR_FILE_EXISTS) return std::nullopt;
+        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -108,15 +149,13 @@ ReplacingFile::~ReplacingFile() {
     discard();
 }
 
+// A file that cannot be marked for deletion stays, under a name that says
+// whose it is.
 void ReplacingFile::discard() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    static_cast<void>(removeTemporaryFile(file_));
+    CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
-    // A file that cannot be removed even after a while stays, under a name
-    // that says whose it is.
-    if (!temporary_.empty()) {
-        static_cast<void>(removeFile(apiPath(temporary_)));
-        forgetTemporaryFile(temporary_);
-    }
     temporary_.clear();
 }
 
@@ -133,13 +172,14 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
 }
 
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
-    const bool placed = putInPlace(UniqueFileHandle(std::exchange(file_, INVALID_HANDLE_VALUE)),
-                                   apiPath(temporary_), apiPath(target), existing);
-    if (!placed) {
+    if (!putInPlace(file_, apiPath(target), existing)) {
         discard();
         return false;
     }
-    forgetTemporaryFile(temporary_);
     temporary_.clear();
-    return true;
+    // Once more, now under the target's name, so that the rename too is on
+    // disk when success is reported.
+    const bool lasting = FlushFileBuffers(file_) != 0;
+    CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+    return lasting;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/retried_file_calls_win32.h"
+#include "platform/temporary_files_win32.h"
+#include "platform/unique_handle_win32.h"
 
 namespace {
 
@@ -38,18 +40,30 @@ bool volumeKeepsSecurity(HANDLE file) {
     return (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
-std::optional<std::vector<unsigned char>> securityOf(const std::wstring& path) {
+// A self-relative security descriptor, as `read` (GetFileSecurityW's or
+// GetKernelObjectSecurity's way) gives it.
+template <typename Read>
+std::optional<std::vector<unsigned char>> securityFrom(Read read) {
     std::vector<unsigned char> security;
     // The descriptor may grow between asking its size and reading it.
     for (;;) {
         DWORD needed = 0;
-        if (GetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, security.data(),
-                             static_cast<DWORD>(security.size()), &needed)) {
-            return security;
-        }
+        if (read(security.data(), static_cast<DWORD>(security.size()), &needed)) return security;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
         security.resize(needed);
     }
+}
+
+std::optional<std::vector<unsigned char>> securityOf(const std::wstring& path) {
+    return securityFrom([&](void* buffer, DWORD size, DWORD* needed) {
+        return GetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, buffer, size, needed);
+    });
+}
+
+std::optional<std::vector<unsigned char>> accessListOf(HANDLE file) {
+    return securityFrom([&](void* buffer, DWORD size, DWORD* needed) {
+        return GetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, buffer, size, needed);
+    });
 }
 
 // What the target has now; nothing, with the error in GetLastError(), when
@@ -104,29 +118,31 @@ bool setAttributesForTarget(HANDLE file, const std::optional<Replaced>& replaced
         file, information.FileAttributes & SETTABLE_ATTRIBUTES & ~FILE_ATTRIBUTE_HIDDEN, nullptr);
 }
 
-// Only a process with the restore privilege may give a file to another owner,
-// such as the administrators who made the replaced one; the file is then
-// ours, and its access list, which decides who may open it, is still the
-// replaced file's.
-bool giveSecurity(const std::wstring& path, std::vector<unsigned char>& security) {
-    if (SetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, security.data())) return true;
-    return SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security.data()) != 0;
+// Through the handle, so that it is the file written that gets the replaced
+// file's security, whatever has been done to names meanwhile. Owner and
+// group take WRITE_OWNER, which the file's maker may not have been granted:
+// it is asked for on a second handle. Only a process with the restore
+// privilege may give a file to another owner, such as the administrators
+// who made the replaced one; without it the file is ours, and its access
+// list, which decides who may open it, is still the replaced file's.
+bool giveSecurity(HANDLE file, std::vector<unsigned char>& security) {
+    const UniqueFileHandle owning(ReOpenFile(
+        file, WRITE_OWNER | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+    if (owning && SetKernelObjectSecurity(owning.get(), OWNER_GROUP_AND_ACCESS, security.data())) {
+        return true;
+    }
+    return SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data()) != 0;
 }
-
-constexpr DWORD REPLACING = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
 // Windows does not replace a read-only file: the attribute comes off for the
 // rename, and goes back on the new content, or on the target if it stays.
-bool renameOver(const std::wstring& temporary, const std::wstring& target,
-                const Replaced& replaced) {
+bool renameOver(HANDLE file, const std::wstring& target, const Replaced& replaced) {
     const DWORD targetAttributes = replaced.attributes & SETTABLE_ATTRIBUTES;
-    if (!(targetAttributes & FILE_ATTRIBUTE_READONLY)) {
-        return moveFile(temporary, target, REPLACING);
-    }
+    if (!(targetAttributes & FILE_ATTRIBUTE_READONLY)) return renameFile(file, target, true);
     if (!SetFileAttributesW(target.c_str(), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
         return false;
     }
-    const bool moved = moveFile(temporary, target, REPLACING);
+    const bool moved = renameFile(file, target, true);
     // Taking the attribute off worked, so putting it back fails only if the
     // file's security changes in between; the rename's outcome stands.
     SetFileAttributesW(target.c_str(),
@@ -134,34 +150,34 @@ bool renameOver(const std::wstring& temporary, const std::wstring& target,
     return moved;
 }
 
-bool replaceWith(const std::wstring& temporary, const std::wstring& target, Replaced& replaced) {
-    if (replaced.security.empty()) return renameOver(temporary, target, replaced);
-    // The replaced file's access list may not let us remove a file: the
-    // temporary file gets its own back if it stays.
-    std::optional<std::vector<unsigned char>> ownSecurity = securityOf(temporary);
-    if (!ownSecurity || !giveSecurity(temporary, replaced.security)) return false;
-    if (renameOver(temporary, target, replaced)) return true;
-    SetFileSecurityW(temporary.c_str(), DACL_SECURITY_INFORMATION, ownSecurity->data());
-    return false;
-}
-
 }  // namespace
 
-bool putInPlace(UniqueFileHandle written, const std::wstring& temporary, const std::wstring& target,
-                ExistingTarget existing) {
+bool putInPlace(HANDLE written, const std::wstring& target, ExistingTarget existing) {
     std::optional<Replaced> replaced;
     if (existing == ExistingTarget::Replace) {
-        replaced = readReplaced(target, volumeKeepsSecurity(written.get()));
+        replaced = readReplaced(target, volumeKeepsSecurity(written));
         // A target that has gone since the user agreed to replace it makes a
         // new file; one that appears in the meantime is not replaced.
         if (!replaced && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     }
-    const bool shown = setAttributesForTarget(written.get(), replaced);
-    const bool flushed = FlushFileBuffers(written.get()) != 0;
-    const bool closed = CloseHandle(written.release()) != 0;
-    if (!shown || !flushed || !closed) return false;
-    if (replaced) return replaceWith(temporary, target, *replaced);
-    // Without MOVEFILE_REPLACE_EXISTING the rename refuses a target that
-    // exists by the time it runs, however late it appeared.
-    return moveFile(temporary, target, MOVEFILE_WRITE_THROUGH);
+    if (!setAttributesForTarget(written, replaced)) return false;
+    // The replaced file's access list may not let us remove the file (Wine
+    // makes it the file's mode, and refuses to remove a file that may not
+    // be written): the file gets its own back if it stays.
+    std::optional<std::vector<unsigned char>> ownAccess;
+    if (replaced && !replaced->security.empty()) {
+        ownAccess = accessListOf(written);
+        if (!ownAccess || !giveSecurity(written, replaced->security)) return false;
+    }
+    // Without leave to replace, the rename refuses a target that exists by
+    // the time it runs, however late it appeared.
+    const auto rename = [&] {
+        return replaced ? renameOver(written, target, *replaced)
+                        : renameFile(written, target, false);
+    };
+    const bool renamed = FlushFileBuffers(written) && renameTemporaryFile(written, rename);
+    if (!renamed && ownAccess) {
+        SetKernelObjectSecurity(written, DACL_SECURITY_INFORMATION, ownAccess->data());
+    }
+    return renamed;
 }

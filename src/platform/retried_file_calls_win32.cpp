@@ -1,6 +1,9 @@
 #include "platform/retried_file_calls_win32.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -34,10 +37,17 @@ bool retried(Call call) {
 
 }  // namespace
 
-bool moveFile(const std::wstring& from, const std::wstring& to, DWORD flags) {
-    return retried([&] { return MoveFileExW(from.c_str(), to.c_str(), flags) != 0; });
-}
-
-bool removeFile(const std::wstring& path) {
-    return retried([&] { return DeleteFileW(path.c_str()) != 0; });
+bool renameFile(HANDLE file, const std::wstring& to, bool replace) {
+    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
+    std::vector<unsigned char> information(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
+                                           sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(information.data());
+    rename->ReplaceIfExists = replace;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, to.c_str(), nameBytes + sizeof(wchar_t));
+    return retried([&] {
+        return SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                          static_cast<DWORD>(information.size())) != 0;
+    });
 }

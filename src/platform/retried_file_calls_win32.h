@@ -7,11 +7,10 @@
 // Calls of the file layer that another program may get in the way of for a
 // moment: a virus scanner, the search indexer or a sync client opens a file
 // that was just written or renamed, and while it has the file open without
-// sharing its deletion, Windows refuses to rename or remove it. Each call is
+// sharing its deletion, Windows refuses to rename over it. Each call is
 // tried again with a growing pause for about two seconds in all, and then
 // fails as it would have at once. Paths are in the form for the file API.
 
-// Renames the file (MoveFileExW with these flags).
-[[nodiscard]] bool moveFile(const std::wstring& from, const std::wstring& to, DWORD flags);
-// Removes the file.
-[[nodiscard]] bool removeFile(const std::wstring& path);
+// Renames the open file through its handle, which has DELETE access, to a
+// path in the same volume; over a file there only when `replace`.
+[[nodiscard]] bool renameFile(HANDLE file, const std::wstring& to, bool replace);

@@ -1,5 +1,8 @@
+#include "platform/temporary_files_posix.h"
+
 #include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,12 +13,15 @@
 namespace {
 
 // A signal handler may neither allocate nor take a lock, so the names stand
-// in fixed slots, each published by its state once its name is whole.
-enum SlotState : int { FREE, FILLING, LIVE };
+// in fixed slots, each published by its state once its name is whole, and
+// again once the file it names is known.
+enum SlotState : int { FREE, FILLING, NAMED, KNOWN };
 
 struct Slot {
     std::atomic<int> state{FREE};
     char path[PATH_MAX];
+    dev_t device;
+    ino_t inode;
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -23,9 +29,18 @@ Slot slots[8];
 
 constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
 
+// lstat and unlink may be called from a signal handler. Between the two
+// another program may still swap the name: POSIX removes by name only.
+bool holdsItsFile(const Slot& slot) {
+    struct stat status {};
+    return lstat(slot.path, &status) == 0 && status.st_dev == slot.device &&
+           status.st_ino == slot.inode;
+}
+
 extern "C" void removeAndResend(int signal) {
     for (Slot& slot : slots) {
-        if (slot.state.load(std::memory_order_acquire) == LIVE) unlink(slot.path);
+        const int state = slot.state.load(std::memory_order_acquire);
+        if (state == NAMED || (state == KNOWN && holdsItsFile(slot))) unlink(slot.path);
     }
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -33,6 +48,15 @@ extern "C" void removeAndResend(int signal) {
     // Delivered as soon as this handler returns, with its default effect:
     // the shell sees the run ended by the signal.
     raise(signal);
+}
+
+// The slot that holds the path, named or known.
+Slot* slotOf(const std::string& path) {
+    for (Slot& slot : slots) {
+        const int state = slot.state.load(std::memory_order_acquire);
+        if ((state == NAMED || state == KNOWN) && path == slot.path) return &slot;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -43,19 +67,23 @@ bool rememberTemporaryFile(const std::string& path) {
         int expected = FREE;
         if (!slot.state.compare_exchange_strong(expected, FILLING)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.state.store(LIVE, std::memory_order_release);
+        slot.state.store(NAMED, std::memory_order_release);
         return true;
     }
     return false;
 }
 
+void identifyTemporaryFile(const std::string& path, int file) {
+    Slot* slot = slotOf(path);
+    struct stat status {};
+    if (!slot || fstat(file, &status) != 0) return;
+    slot->device = status.st_dev;
+    slot->inode = status.st_ino;
+    slot->state.store(KNOWN, std::memory_order_release);
+}
+
 void forgetTemporaryFile(const std::string& path) {
-    for (Slot& slot : slots) {
-        if (slot.state.load(std::memory_order_acquire) == LIVE && path == slot.path) {
-            slot.state.store(FREE, std::memory_order_release);
-            return;
-        }
-    }
+    if (Slot* slot = slotOf(path)) slot->state.store(FREE, std::memory_order_release);
 }
 
 void removeTemporaryFilesWhenInterrupted() {

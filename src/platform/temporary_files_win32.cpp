@@ -1,22 +1,20 @@
-#include <windows.h>
+#include "platform/temporary_files_win32.h"
 
 #include <mutex>
 #include <vector>
 
-#include "platform/long_path_win32.h"
 #include "platform/temporary_files.h"
-#include "platform/wide_text_win32.h"
 
 namespace {
 
 // The console's events come on a thread of their own, which may wait for a
 // lock, unlike a POSIX signal handler.
-std::mutex& namesLock() {
+std::mutex& filesLock() {
     static std::mutex lock;
     return lock;
 }
-std::vector<std::wstring>& names() {
-    static std::vector<std::wstring> remembered;
+std::vector<HANDLE>& files() {
+    static std::vector<HANDLE> remembered;
     return remembered;
 }
 bool ending = false;
@@ -25,31 +23,50 @@ bool ending = false;
 // with 0, which would tell a script the run succeeded.
 constexpr UINT INTERRUPTED_STATUS = 0xC000013A;
 
+bool markForDeletion(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+void forget(HANDLE file) {
+    std::erase(files(), file);
+}
+
 BOOL WINAPI removeAndEnd(DWORD) {
-    const std::lock_guard lock(namesLock());
+    const std::lock_guard lock(filesLock());
     // No file is made after this: one made now would be left behind.
     ending = true;
-    // The files are open, with leave to delete them: each goes when the
-    // process's handles close as it ends.
-    for (const std::wstring& name : names()) DeleteFileW(name.c_str());
+    for (const HANDLE file : files()) markForDeletion(file);
     ExitProcess(INTERRUPTED_STATUS);
 }
 
 }  // namespace
 
-// Kept in the form the file API takes, long paths included.
-bool rememberTemporaryFile(const std::string& path) {
-    std::wstring name = fileApiPath(widen(path));
-    const std::lock_guard lock(namesLock());
-    if (ending) return false;
-    names().push_back(std::move(name));
+HANDLE createTemporaryFile(const std::function<HANDLE()>& create) {
+    const std::lock_guard lock(filesLock());
+    if (ending) {
+        SetLastError(ERROR_OPERATION_ABORTED);
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE file = create();
+    if (file != INVALID_HANDLE_VALUE) files().push_back(file);
+    return file;
+}
+
+bool renameTemporaryFile(HANDLE file, const std::function<bool()>& rename) {
+    const std::lock_guard lock(filesLock());
+    if (!rename()) return false;
+    forget(file);
     return true;
 }
 
-void forgetTemporaryFile(const std::string& path) {
-    const std::wstring name = fileApiPath(widen(path));
-    const std::lock_guard lock(namesLock());
-    std::erase(names(), name);
+bool removeTemporaryFile(HANDLE file) {
+    const std::lock_guard lock(filesLock());
+    const bool marked = markForDeletion(file);
+    forget(file);
+    return marked;
 }
 
 void removeTemporaryFilesWhenInterrupted() {

@@ -2,8 +2,12 @@
 // key derivation, its exit status and both of its output streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
+#include "another_program.h"
 #include "cli/cli_run.h"
 #include "cli/command_line.h"
 #include "cli/folder_state.h"
@@ -274,6 +278,35 @@ TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
              "morvane-cli: no terminal to ask for the password on; use --password-file PATH or "
              "--password-stdin\n"},
         });
+}
+
+// Another program writes into the input once the run has opened it (its
+// temporary file is there by then), while the key is derived, into bytes
+// that it reads after: the run fails, and the file it was told to replace
+// is as it was.
+TEST_F(MorvaneCli, AnInputWrittenWhileItIsEncryptedIsRefusedAndChangesNothing) {
+    const std::string target = folder.file("target");
+    writeFile(target, "the old target");
+    CliProcess cli({"encrypt", input, "-o", target, "--force", "--password-stdin"},
+                   PASSWORD + "\n");
+    ASSERT_TRUE(cli.started());
+    const std::string prefix = ".morvane-" + std::to_string(cli.id()) + "-";
+    const auto writing = [&] {
+        const std::vector<std::string> names = folder.names();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return name.starts_with(prefix); });
+    };
+    while (!writing()) {
+        ASSERT_TRUE(cli.running()) << "the run ended before its input was written";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writeInPlace(input, original.size() - 7, "changed");
+    const CliRun ended = cli.finish();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(ended.err, "读取指定文件失败！\n");
+    EXPECT_TRUE(readFile(target) == "the old target");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"password.txt", "target", "原文 1.txt"}));
 }
 
 TEST_F(MorvaneCli, BadUsageShowsWhyAndTheUsageAndDoesNothing) {

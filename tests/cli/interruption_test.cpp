@@ -128,6 +128,37 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
     }
 }
 
+#ifndef _WIN32
+// Another program that may write in the folder has renamed the run's
+// temporary file away and put a file of its own under its name, while the
+// key is derived: the interruption leaves that file alone.
+TEST(InterruptedAfterASwap, LeavesAFilePutUnderTheTemporaryNameAsItWas) {
+    TempFolder folder;
+    const std::string input = folder.file("原文.bin");
+    writeFile(input, pattern(std::size_t{1} << 20));
+    CliProcess cli({"encrypt", input, "-o", folder.file("new.bin"), "--password-stdin"},
+                   PASSWORD + "\n");
+    ASSERT_TRUE(cli.started());
+    std::optional<std::string> temporary;
+    while (!(temporary = temporaryFile(folder, cli.id()))) {
+        ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Until the run has the file it made in hand, a few instructions after
+    // it appears, an interruption goes by its name alone; the key's
+    // derivation takes a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::filesystem::rename(fsPath(*temporary), fsPath(folder.file("moved away")));
+    writeFile(*temporary, "another program's");
+    const FolderEntry before = folderEntry(*temporary);
+    cli.interrupt(SIGINT);
+    const CliRun ended = cli.finish();
+    EXPECT_EQ(ended.signal, SIGINT);
+    EXPECT_EQ(folderEntry(*temporary), before);
+    EXPECT_EQ(folder.names().size(), 3u);
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Each, Interrupted, ::testing::ValuesIn(INTERRUPTIONS),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
 
+#include "another_program.h"
 #include "container/open_data.h"
 #include "container/seal_file.h"
 #include "plain_stream.h"
@@ -140,17 +145,52 @@ TEST_F(RecordsTest, DataThatIsNotWhatItsDigestSaysIsTampered) {
     EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("copy"))));
 }
 
-// The progress report after each batch is where the test changes the input
-// under the reader's feet.
-TEST_F(RecordsTest, AnInputThatChangesSizeWhileItIsReadFails) {
+// The progress report after each batch is where the test plays another
+// program, with the input half read: what it changes, it changes in the
+// half still to be read, so that what is sealed would be a mix.
+TEST_F(RecordsTest, AnInputChangedWhileItIsReadFailsAndOneOnlyLookedAtDoesNot) {
     const Bytes data = pattern(40 * MIB);
-    for (const bool grows : {true, false}) {
-        SCOPED_TRACE(grows ? "grows" : "shrinks");
-        const SealOutcome outcome = seal(data, [&](std::uint64_t done) {
-            if (done < 20 * MIB) return;
-            std::filesystem::resize_file(fsPath(input), grows ? data.size() + 1 : 30 * MIB);
+    const std::uint64_t unread = data.size() - 7;
+    std::optional<std::fstream> keptOpen;
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        SealOutcome outcome;
+    } cases[] = {
+        {"grows", [&] { std::filesystem::resize_file(fsPath(input), data.size() + 1); },
+         SealOutcome::InputFailed},
+        {"shrinks", [&] { std::filesystem::resize_file(fsPath(input), 30 * MIB); },
+         SealOutcome::InputFailed},
+        {"written in place, its size kept", [&] { writeInPlace(input, unread, "changed"); },
+         SealOutcome::InputFailed},
+#ifndef _WIN32
+        {"written in place, its time of last write put back",
+         [&] { writeInPlaceAndPutTheTimeBack(input, unread, "changed"); },
+         SealOutcome::InputFailed},
+#endif
+        {"read by another program", [&] { readWhole(input); }, SealOutcome::Sealed},
+        {"opened by another program to write, which writes nothing",
+         [&] {
+             keptOpen.emplace(fsPath(input), std::ios::in | std::ios::out | std::ios::binary);
+             EXPECT_TRUE(keptOpen->is_open());
+         },
+         SealOutcome::Sealed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keptOpen.reset();
+        bool done = false;
+        const SealOutcome outcome = seal(data, [&](std::uint64_t read) {
+            if (read < 20 * MIB || std::exchange(done, true)) return;
+            c.meanwhile();
         });
-        EXPECT_EQ(outcome, SealOutcome::InputFailed);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(outcome, c.outcome);
+        if (outcome != SealOutcome::Sealed) continue;
+        const std::string copy = folder.file("copy");
+        EXPECT_EQ(open(copy).first, DataCheck::Sound);
+        EXPECT_TRUE(readFile(copy) == std::string(data.begin(), data.end()));
+        std::filesystem::remove(fsPath(copy));
     }
 }
 

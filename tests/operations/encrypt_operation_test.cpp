@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "another_program.h"
 #include "operations/operation_runs.h"
 #include "temp_folder.h"
 
@@ -212,6 +213,100 @@ TEST_F(EncryptOperationTest, UnreadableInputIsReportedNotEncryptedAsEmpty) {
     EXPECT_EQ(port.events, (std::vector<std::string>{"dialog 已加密_locked.txt",
                                                      errorBox("读取指定文件失败！")}));
     EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("out.bin"))));
+}
+
+// Plays another program that writes into the input once the encryption
+// has read part of it.
+class WrittenWhileReadPort : public ScriptedFormPort {
+  public:
+    std::string input;
+    std::uint64_t at = 0;
+    void showProgress(const Progress& report) override {
+        if (report.state == Progress::State::Partial && report.done > 0 && !written_) {
+            writeInPlace(input, at, "changed");
+            written_ = true;
+        }
+        ScriptedFormPort::showProgress(report);
+    }
+
+  private:
+    bool written_ = false;
+};
+
+// Sealed, the mix of what was read before and after the write would pass
+// every check when it is decrypted: it is refused, and the target that the
+// user agreed to replace is as it was.
+TEST_F(EncryptOperationTest, AnInputWrittenWhileItIsReadIsRefusedAndChangesNothing) {
+    const std::string content(3 << 20, 'o');
+    WrittenWhileReadPort written;
+    written.password = written.confirm = "secret";
+    written.path = written.input = folder.file("database.db");
+    written.at = content.size() - 7;
+    writeFile(written.input, content);
+    const std::string output = folder.file("已加密_database.db");
+    writeFile(output, "old content");
+    written.saveDialog = confirmWith(output);
+    EncryptOperation(written, KdfCost::cheapest()).run();
+
+    EXPECT_EQ(written.events,
+              (std::vector<std::string>{"dialog 已加密_database.db", "title 正在加密",
+                                        "title Morvane", errorBox("读取指定文件失败！")}));
+    EXPECT_TRUE(readFile(output) == "old content");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"database.db", "已加密_database.db"}));
+}
+
+// Plays another program that may write in the output's folder: while the
+// output is written, it tries to rename the temporary file away and to put
+// a file of its own under its name.
+class SwappingPort : public ScriptedFormPort {
+  public:
+    explicit SwappingPort(const TempFolder& folder) : folder_(folder) {}
+    std::string temporary;
+    bool swapped = false;
+    void showProgress(const Progress& report) override {
+        if (report.state == Progress::State::Partial && temporary.empty()) swap();
+        ScriptedFormPort::showProgress(report);
+    }
+
+  private:
+    void swap() {
+        for (const std::string& name : folder_.names()) {
+            if (name.starts_with(".morvane-")) temporary = folder_.file(name);
+        }
+        std::error_code error;
+        std::filesystem::rename(fsPath(temporary), fsPath(folder_.file("moved away")), error);
+        if (error) return;
+        writeFile(temporary, "another program's");
+        swapped = true;
+    }
+    const TempFolder& folder_;
+};
+
+// What the user gets is the file written, or nothing: on POSIX, where the
+// swap can be done, the commit refuses the file under the temporary name
+// and leaves it and the target as they were; on Windows the swap cannot be
+// done at all.
+TEST_F(EncryptOperationTest, AFileSwappedForTheOutputWhileItIsWrittenIsNeverTheOutput) {
+    SwappingPort swapping(folder);
+    swapping.password = swapping.confirm = "secret";
+    swapping.path = folder.file("a.txt");
+    writeFile(swapping.path, std::string(3 << 20, 'a'));
+    const std::string output = folder.file("已加密_a.txt");
+    writeFile(output, "old content");
+    swapping.saveDialog = confirmWith(output);
+    EncryptOperation(swapping, KdfCost::cheapest()).run();
+
+    ASSERT_FALSE(swapping.temporary.empty());
+#ifdef _WIN32
+    EXPECT_FALSE(swapping.swapped);
+    EXPECT_EQ(swapping.boxes(), std::vector<std::string>{successBox("加密", output)});
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.txt", "已加密_a.txt"}));
+#else
+    EXPECT_TRUE(swapping.swapped);
+    EXPECT_EQ(swapping.boxes(), std::vector<std::string>{errorBox("创建加密文件失败！")});
+    EXPECT_EQ(readFile(swapping.temporary), "another program's");
+    EXPECT_TRUE(readFile(output) == "old content");
+#endif
 }
 
 TEST_F(EncryptOperationTest, EncryptingOntoTheInputItselfLosesNothing) {

@@ -141,4 +141,59 @@ TEST(Files, UncommittedOrFailedWritesLeaveNoTrace) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "target"}));
 }
 
+#ifndef _WIN32
+// Which file a name holds, with its mode and its times of last write and
+// of last change, which any change to the file moves.
+std::string statusOf(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return "gone";
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + " mode " +
+           std::to_string(status.st_mode) + " written " + std::to_string(status.st_mtim.tv_sec) +
+           "." + std::to_string(status.st_mtim.tv_nsec) + " changed " +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+}
+
+// In a folder where others may write (without the sticky bit), another
+// program can rename the temporary file away and put a file of its own
+// under its name. That file is theirs: the commit refuses it, and neither
+// the commit nor a discard touches it, nor the target.
+TEST(Files, AFilePutUnderTheTemporaryNameIsNeitherCommittedNorRemoved) {
+    const struct {
+        const char* what;
+        std::optional<ExistingTarget> commit;  // nothing: discarded
+    } cases[] = {
+        {"committed over the target", ExistingTarget::Replace},
+        {"committed to a new name", ExistingTarget::Keep},
+        {"discarded", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string target = folder.file("target");
+        writeFile(target, "old");
+        std::optional<ReplacingFile> file = ReplacingFile::create(target);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new")));
+        const std::vector<std::string> names = folder.names();
+        ASSERT_EQ(names.size(), 2u);
+        const std::string temporary = folder.file(names[0]);
+        ASSERT_TRUE(names[0].starts_with(".morvane-"));
+        std::filesystem::rename(fsPath(temporary), fsPath(folder.file("moved away")));
+        writeFile(temporary, "another program's");
+        ASSERT_EQ(chmod(temporary.c_str(), 0644), 0);
+        const std::string before = statusOf(temporary);
+
+        if (c.commit) {
+            const std::string to = *c.commit == ExistingTarget::Keep ? folder.file("new") : target;
+            EXPECT_FALSE(file->commit(to, *c.commit));
+        }
+        file.reset();
+        EXPECT_EQ(statusOf(temporary), before);
+        EXPECT_EQ(readFile(temporary), "another program's");
+        EXPECT_EQ(readFile(target), "old");
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{names[0], "moved away", "target"}));
+    }
+}
+#endif
+
 }  // namespace

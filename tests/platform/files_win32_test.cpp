@@ -3,6 +3,9 @@
 // is put in its place.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/files.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
@@ -136,6 +139,55 @@ TEST(WindowsFiles, ACommitWaitsOutABriefHoldOnTheTargetButNotALongOne) {
         EXPECT_EQ(seen(target), before);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
     }
+}
+
+// Another program tries all along to rename the temporary file away, to put
+// a file of its own under its name, or to remove it: while the output is
+// written, and while the commit waits out another program's brief hold on
+// the target. It never can: the file is shared for nothing until it is
+// renamed, through its handle, so the file written is what the target
+// becomes.
+TEST(WindowsFiles, NoOtherProgramCanRenameOrRemoveTheTemporaryFileBeforeItIsCommitted) {
+    TempFolder folder;
+    const std::string target = folder.file("target");
+    writeFile(target, "old content");
+    std::optional<ReplacingFile> file = ReplacingFile::create(target);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("new content")));
+    const std::vector<std::string> names = folder.names();
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_TRUE(names[0].starts_with(".morvane-"));
+    const std::string temporary = folder.file(names[0]);
+    const std::wstring away = widen(folder.file("moved away"));
+    // The error of an attempt that fails; 0 when it succeeds.
+    const auto attempt = [&]() -> DWORD {
+        if (MoveFileExW(widen(temporary).c_str(), away.c_str(), 0)) {
+            writeFile(temporary, "another program's");
+            return 0;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return GetLastError();
+        return DeleteFileW(widen(temporary).c_str()) ? 0 : GetLastError();
+    };
+    EXPECT_EQ(attempt(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+    std::atomic<bool> committing = true;
+    std::atomic<int> succeeded = 0;
+    std::thread other([&] {
+        while (committing) {
+            if (attempt() == 0) ++succeeded;
+            Sleep(1);
+        }
+    });
+    {
+        const HeldFile held(target, 300ms);
+        ASSERT_TRUE(held.opened());
+        EXPECT_TRUE(file->commit(target, ExistingTarget::Replace));
+    }
+    committing = false;
+    other.join();
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(readFile(target), "new content");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
 }
 
 }  // namespace

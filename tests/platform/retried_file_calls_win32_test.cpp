@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
 #include "windows_files.h"
@@ -10,13 +11,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A temporary file that another program has open for a moment is removed
-// once it lets go; one that it keeps open stays, and the removal says so.
-TEST(RetriedFileCalls, ARemovalWaitsOutABriefHoldButNotALongOne) {
+// A rename over a file that another program has open for a moment goes
+// through once it lets go; over one that it keeps open, the rename fails
+// and says so, and both files are as they were.
+TEST(RetriedFileCalls, ARenameOverAHeldFileWaitsOutABriefHoldButNotALongOne) {
     const struct {
         const char* what;
         std::chrono::milliseconds hold;
-        bool removed;
+        bool renamed;
     } cases[] = {
         {"held for 300 ms", 300ms, true},
         {"held until it has failed", HeldFile::UNTIL_GONE, false},
@@ -24,12 +26,19 @@ TEST(RetriedFileCalls, ARemovalWaitsOutABriefHoldButNotALongOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const std::string file = folder.file(".morvane-1-0.tmp");
-        writeFile(file, "written");
-        const HeldFile held(file, c.hold);
+        const std::string target = folder.file("target");
+        const std::string renamed = folder.file(".morvane-1-0.tmp");
+        writeFile(target, "old");
+        writeFile(renamed, "new");
+        UniqueFileHandle file(
+            CreateFileW(widen(renamed).c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        const HeldFile held(target, c.hold);
         ASSERT_TRUE(held.opened());
-        EXPECT_EQ(removeFile(widen(file)), c.removed);
-        EXPECT_EQ(folder.names().empty(), c.removed);
+        EXPECT_EQ(renameFile(file.get(), widen(target), true), c.renamed);
+        file.reset();
+        EXPECT_EQ(readFile(target), c.renamed ? "new" : "old");
+        EXPECT_EQ(folder.names().size(), c.renamed ? 1u : 2u);
     }
 }
 
