@@ -164,9 +164,12 @@ void SegmentOpening::openSegments(unsigned char* buffer) {
             reportUpTo(added);
         } catch (...) {
             // Thrown on once the other threads have stopped.
-            const std::lock_guard lock(mutex_);
-            thrown_ = std::current_exception();
-            stopped_ = true;
+            {
+                const std::lock_guard lock(mutex_);
+                thrown_ = std::current_exception();
+                stopped_ = true;
+            }
+            advanced_.notify_all();
             return;
         }
     }
