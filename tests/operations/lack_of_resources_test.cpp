@@ -49,7 +49,7 @@ TEST(LackOfResources, EndsTheOperationWithItsOwnFailureAndLeavesNothing) {
     } cases[] = {
         {"encrypting, the key derived and the file begun", true, "正在加密", false,
          "读取指定文件失败！"},
-        {"decrypting, the data checked and written beside", false, "正在解密", false,
+        {"decrypting, the data checked and the output chosen", false, "正在解密", false,
          "打开指定加密文件失败！"},
         {"checking, without a thread", false, "正在校验数据", true, "打开指定加密文件失败！"},
         // Told on the thread that asked, once the check's other threads stopped.
