@@ -36,12 +36,13 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     EnteredPasswords entered;
     if (!enterPasswords(commandLine, entered)) return 1;
     // The same operations as the window's, on this thread: their checks and
-    // messages are the program's own.
+    // messages are the program's own. The output stands in the arguments
+    // before the run begins, so a decryption reads its file once.
     ConsoleFormPort port(commandLine, entered);
     if (commandLine.command == Command::Encrypt) {
         EncryptOperation(port).run();
     } else {
-        DecryptOperation(port).run();
+        DecryptOperation(port, OutputChosen::BeforeCheck).run();
     }
     return port.succeeded() ? 0 : 1;
 }

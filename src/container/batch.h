@@ -7,9 +7,10 @@
 
 #include "container/parallel_thread_count.h"
 
-// Segments are read, sealed or opened, and digested a batch at a time, side
-// by side, while the batch before is written. The batch bounds the memory
-// of a whole operation: a few batches of buffers, whatever the file's size.
+// An encryption reads, seals and digests segments a batch at a time, side
+// by side, while the batch before is written; a decryption opens as many at
+// once, one on each thread. The batch bounds the memory of a whole
+// operation, whatever the file's size.
 inline constexpr std::size_t BATCH_SEGMENTS = 16;
 
 // The segments of the largest batch of a stream of this many: a small file
@@ -23,5 +24,5 @@ inline std::size_t batchThreads(std::size_t batch) {
     return std::min(batch, parallelThreadCount());
 }
 
-// Told how many bytes of the data are done, after every batch.
+// Told how many bytes of the data are done, as often as a batch is.
 using DataProgress = std::function<void(std::uint64_t done)>;

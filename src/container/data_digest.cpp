@@ -24,12 +24,20 @@ constexpr Personal LEAF_PERSONAL = personal("morvane-leaf");
 constexpr Personal ROOT_PERSONAL = personal("morvane-root");
 constexpr std::array<unsigned char, crypto_generichash_blake2b_SALTBYTES> NO_SALT{};
 
-void startLeaf(crypto_generichash_blake2b_state& leaf) {
-    crypto_generichash_blake2b_init_salt_personal(&leaf, nullptr, 0, LEAF_SIZE, NO_SALT.data(),
+}  // namespace
+
+DataLeaf::DataLeaf() {
+    crypto_generichash_blake2b_init_salt_personal(&state_, nullptr, 0, LEAF_SIZE, NO_SALT.data(),
                                                   LEAF_PERSONAL.data());
 }
 
-}  // namespace
+DataLeaf::~DataLeaf() {
+    sodium_memzero(&state_, sizeof state_);
+}
+
+void DataLeaf::update(std::span<const unsigned char> piece) {
+    crypto_generichash_blake2b_update(&state_, piece.data(), piece.size());
+}
 
 DataDigest::DataDigest(std::uint64_t total) {
     crypto_generichash_blake2b_init_salt_personal(&root_, nullptr, 0, ROOT_SIZE, NO_SALT.data(),
@@ -43,21 +51,21 @@ void DataDigest::addLeaf(const unsigned char* leaf) {
     crypto_generichash_blake2b_update(&root_, leaf, LEAF_SIZE);
 }
 
-void DataDigest::finishPartial() {
-    std::array<unsigned char, LEAF_SIZE> leaf{};
-    crypto_generichash_blake2b_final(&partial_, leaf.data(), LEAF_SIZE);
-    addLeaf(leaf.data());
-    partialSize_ = 0;
+void DataDigest::add(DataLeaf& leaf) {
+    std::array<unsigned char, LEAF_SIZE> hash{};
+    crypto_generichash_blake2b_final(&leaf.state_, hash.data(), LEAF_SIZE);
+    addLeaf(hash.data());
 }
 
 void DataDigest::update(std::span<const unsigned char> piece, ParallelWorkers& workers) {
     if (partialSize_ > 0) {
         const std::size_t take = std::min(DATA_DIGEST_CHUNK - partialSize_, piece.size());
-        crypto_generichash_blake2b_update(&partial_, piece.data(), take);
+        partial_.update(piece.first(take));
         partialSize_ += take;
         piece = piece.subspan(take);
         if (partialSize_ < DATA_DIGEST_CHUNK) return;
-        finishPartial();
+        add(partial_);
+        partialSize_ = 0;
     }
     // The whole chunks and the start of the next are hashed side by side;
     // the leaves then go into the root in order.
@@ -67,8 +75,8 @@ void DataDigest::update(std::span<const unsigned char> piece, ParallelWorkers& w
     workers.run(whole + (rest > 0 ? 1 : 0), [&](std::size_t i) {
         const unsigned char* chunk = piece.data() + i * DATA_DIGEST_CHUNK;
         if (i == whole) {
-            startLeaf(partial_);
-            crypto_generichash_blake2b_update(&partial_, chunk, rest);
+            partial_ = DataLeaf();
+            partial_.update({chunk, rest});
             return;
         }
         crypto_generichash_blake2b_salt_personal(&leaves[i * LEAF_SIZE], LEAF_SIZE, chunk,
@@ -80,7 +88,7 @@ void DataDigest::update(std::span<const unsigned char> piece, ParallelWorkers& w
 }
 
 std::string DataDigest::finish() {
-    if (partialSize_ > 0) finishPartial();
+    if (partialSize_ > 0) add(partial_);
     unsigned char digest[ROOT_SIZE];
     crypto_generichash_blake2b_final(&root_, digest, ROOT_SIZE);
     char hex[2 * ROOT_SIZE + 1];

@@ -11,6 +11,25 @@ class ParallelWorkers;
 
 inline constexpr std::size_t DATA_DIGEST_CHUNK = std::size_t{1} << 20;
 
+class DataDigest;
+
+// The leaf of one chunk, whose bytes may come in pieces from different
+// places: the end of one segment of a container and the start of the next.
+// Its state keeps the last bytes it was given, so it is wiped when it goes.
+class DataLeaf {
+  public:
+    DataLeaf();
+    DataLeaf(const DataLeaf&) = default;
+    DataLeaf& operator=(const DataLeaf&) = default;
+    ~DataLeaf();
+
+    void update(std::span<const unsigned char> piece);
+
+  private:
+    friend class DataDigest;
+    crypto_generichash_blake2b_state state_;
+};
+
 // dataDigest of bytes that arrive in pieces, in order: a two-level BLAKE2b
 // tree (docs/FORMAT.md) whose leaves, one per chunk, are hashed in parallel.
 // Holds one unfinished chunk's state between pieces, so the pieces may
@@ -22,15 +41,19 @@ class DataDigest {
     explicit DataDigest(std::uint64_t total);
 
     void update(std::span<const unsigned char> piece, ParallelWorkers& workers);
+    // Puts the leaf of the next chunk into the root, once it was given the
+    // whole chunk: for bytes that are hashed where they are made, on the
+    // threads that make them. A digest takes its bytes this way or through
+    // update(), not both.
+    void add(DataLeaf& leaf);
     // 32 lowercase hexadecimal digits.
     std::string finish();
 
   private:
     void addLeaf(const unsigned char* leaf);
-    void finishPartial();
 
     crypto_generichash_blake2b_state root_;
-    crypto_generichash_blake2b_state partial_;  // the chunk that the last piece began
+    DataLeaf partial_;  // the chunk that the last piece began
     std::size_t partialSize_ = 0;
 };
 

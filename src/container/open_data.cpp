@@ -1,13 +1,19 @@
 #include "container/open_data.h"
 
-#include <atomic>
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "container/batch_buffer.h"
-#include "container/data_digest.h"
 #include "container/parallel_workers.h"
-#include "container/write_behind.h"
+#include "container/segment_digest.h"
 #include "platform/files.h"
 #include "platform/secret_text.h"
 
@@ -28,65 +34,199 @@ SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
 
 namespace {
 
-OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
-                         ReplacingFile* sink, const DataProgress& progress) {
-    const SegmentLayout& layout = *reader.layout();
-    const std::uint64_t dataSize = *head.dataLength;
+// How many segments the threads may open ahead of the one that the digest
+// takes next: a thread that is held up stops the others only that far on.
+constexpr std::size_t AHEAD = 4 * BATCH_SEGMENTS;
 
-    const std::size_t batch = batchSegments(layout.segments());
-    BatchBuffer sealed(batch * SEALED_SEGMENT_SIZE);
-    PlainBuffer plain[2] = {PlainBuffer(batch * SEGMENT_SIZE), PlainBuffer(batch * SEGMENT_SIZE)};
-    ParallelWorkers workers(batchThreads(batch));
-    DataDigest digest(dataSize);
-    std::optional<WriteBehind> output;
-    if (sink) output.emplace(*sink);
-    bool writing = sink != nullptr;
+// What the digest needs of an opened segment, kept until its turn.
+struct Opened {
+    std::array<unsigned char, RECORDS_HEAD_SIZE> start{};
+    std::size_t startSize = 0;
+    std::optional<DataLeaf> begun;
+    bool ready = false;
+};
 
-    std::uint64_t done = 0;
-    int turn = 0;
-    for (std::uint64_t index = 0; index < layout.segments(); index += batch) {
-        const std::size_t count = batchSegments(layout.segments() - index);
-        BatchBuffer& out = plain[turn];
-        std::atomic<bool> unreadable = false;
-        std::atomic<bool> unauthentic = false;
-        workers.run(count, [&](std::size_t i) {
-            switch (reader.readSegment(index + i, sealed.data() + i * SEALED_SEGMENT_SIZE,
-                                       out.data() + i * SEGMENT_SIZE)) {
-                case SegmentRead::Authentic:
-                    break;
-                case SegmentRead::Unauthentic:
-                    unauthentic = true;
-                    break;
-                case SegmentRead::Unreadable:
-                    unreadable = true;
-                    break;
-            }
-        });
-        // A file that cannot be read says nothing of whether it was altered.
-        if (unreadable) return {DataCheck::Unreadable, false};
-        if (unauthentic) return {DataCheck::Tampered, false};
-
-        std::span<const unsigned char> data = out.bytes().first(layout.plainSize(index, count));
-        if (index == 0) {
-            // Read again, the head must be the one that was checked: the
-            // file may have been replaced since.
-            const RecordsHead again = parseRecordsHead(data);
-            if (again.dataDigest != head.dataDigest || again.dataLength != head.dataLength) {
-                return {DataCheck::Tampered, false};
-            }
-            data = data.subspan(RECORDS_HEAD_SIZE);
-        }
-        digest.update(data, workers);
-        if (writing) writing = output->write(done, data);
-        turn = 1 - turn;
-        done += data.size();
-        progress(done);
+// Every thread takes the next segment as soon as it is free, and reads,
+// opens, hashes and writes it while its bytes are in that core's cache,
+// rather than the threads going a batch at a time from stage to stage: a
+// batch waits for its slowest segment, and one that does not divide among
+// the threads leaves most of them idle at its end. What must go in order,
+// the end of each digest chunk, is a few bytes a segment.
+class SegmentOpening {
+  public:
+    SegmentOpening(const ContainerReader& reader, const RecordsHead& head, ReplacingFile* sink,
+                   const DataProgress& progress)
+        : reader_(reader),
+          layout_(*reader.layout()),
+          head_(head),
+          sink_(sink),
+          writing_(sink != nullptr),
+          progress_(progress),
+          digest_(*head.dataLength),
+          opened_(AHEAD) {}
+    SegmentOpening(const SegmentOpening&) = delete;
+    SegmentOpening& operator=(const SegmentOpening&) = delete;
+    ~SegmentOpening() {
+        for (Opened& opened : opened_) wipeSecret(opened.start);
+        wipeSecret(first_);
     }
-    std::string dataDigestText = digest.finish();
-    const bool sound = dataDigestText == *head.dataDigest;
+
+    OpenedData run();
+
+  private:
+    void openSegments(unsigned char* buffer);
+    void write(std::uint64_t index, std::span<const unsigned char> bytes);
+    // The segments added to the digest so far, this one too.
+    std::uint64_t add(Opened& opened);
+    void stop(SegmentRead read);
+    void reportUpTo(std::uint64_t added);
+
+    const ContainerReader& reader_;
+    const SegmentLayout& layout_;
+    const RecordsHead& head_;
+    ReplacingFile* sink_;
+    std::mutex writeMutex_;
+    bool writing_;  // until a write fails
+    const DataProgress& progress_;
+    SegmentDigest digest_;
+    std::vector<Opened> opened_;  // segment i's at i % AHEAD
+    std::array<unsigned char, RECORDS_HEAD_SIZE> first_{};
+
+    std::mutex mutex_;
+    std::condition_variable advanced_;
+    std::uint64_t claimedCount_ = 0;
+    std::uint64_t addedCount_ = 0;
+    bool stopped_ = false;
+    bool unreadable_ = false;
+    bool unauthentic_ = false;
+    std::exception_ptr thrown_;
+
+    // Only the caller's thread talks to the port.
+    std::thread::id caller_;
+    std::uint64_t reported_ = 0;
+    bool ended_ = false;
+};
+
+OpenedData SegmentOpening::run() {
+    const std::size_t threads = batchThreads(batchSegments(layout_.segments()));
+    // A sealed segment and its plain bytes for each thread, made before the
+    // threads so that memory too short for both goes to the buffers.
+    std::vector<std::unique_ptr<PlainBuffer>> buffers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        buffers.push_back(std::make_unique<PlainBuffer>(SEALED_SEGMENT_SIZE + SEGMENT_SIZE));
+    }
+    ParallelWorkers workers(threads);
+    caller_ = std::this_thread::get_id();
+    workers.run(threads, [&](std::size_t t) { openSegments(buffers[t]->data()); });
+    if (thrown_) std::rethrow_exception(thrown_);
+    // A file that cannot be read says nothing of whether it was altered.
+    if (unreadable_) return {DataCheck::Unreadable, false};
+    if (unauthentic_) return {DataCheck::Tampered, false};
+    // Read again, the head must be the one that was checked: the file may
+    // have been replaced since.
+    const RecordsHead again = parseRecordsHead(first_);
+    if (again.dataDigest != head_.dataDigest || again.dataLength != head_.dataLength) {
+        return {DataCheck::Tampered, false};
+    }
+    reportUpTo(layout_.segments());
+    std::string dataDigestText = digest_.finish();
+    const bool sound = dataDigestText == *head_.dataDigest;
     wipeSecret(dataDigestText);
-    const bool written = writing && output->finish();
-    return {sound ? DataCheck::Sound : DataCheck::Tampered, written};
+    return {sound ? DataCheck::Sound : DataCheck::Tampered, writing_};
+}
+
+void SegmentOpening::openSegments(unsigned char* buffer) {
+    unsigned char* sealed = buffer;
+    unsigned char* plain = buffer + SEALED_SEGMENT_SIZE;
+    const std::uint64_t segments = layout_.segments();
+    for (;;) {
+        std::uint64_t index = 0;
+        {
+            std::unique_lock lock(mutex_);
+            advanced_.wait(lock, [&] {
+                return stopped_ || claimedCount_ == segments || claimedCount_ < addedCount_ + AHEAD;
+            });
+            if (stopped_ || claimedCount_ == segments) return;
+            index = claimedCount_++;
+        }
+        const SegmentRead read = reader_.readSegment(index, sealed, plain);
+        if (read != SegmentRead::Authentic) return stop(read);
+
+        const std::span<const unsigned char> bytes(plain, layout_.plainSize(index));
+        // No other thread touches the place of a segment not yet added.
+        Opened& opened = opened_[index % AHEAD];
+        opened.startSize = std::min(bytes.size(), RECORDS_HEAD_SIZE);
+        std::copy_n(bytes.begin(), opened.startSize, opened.start.begin());
+        if (index == 0) first_ = opened.start;
+        opened.begun = SegmentDigest::begin(bytes);
+        if (sink_) write(index, bytes);
+
+        const std::uint64_t added = add(opened);
+        if (std::this_thread::get_id() != caller_) continue;
+        try {
+            reportUpTo(added);
+        } catch (...) {
+            // Thrown on once the other threads have stopped.
+            {
+                const std::lock_guard lock(mutex_);
+                thrown_ = std::current_exception();
+                stopped_ = true;
+            }
+            advanced_.notify_all();
+            return;
+        }
+    }
+}
+
+// A failed write is left behind, and the check goes on.
+void SegmentOpening::write(std::uint64_t index, std::span<const unsigned char> bytes) {
+    // Segment i holds the stream's bytes from i·SEGMENT_SIZE, which are the
+    // data's from there less the records before it.
+    std::uint64_t offset = index * SEGMENT_SIZE;
+    if (index == 0) {
+        bytes = bytes.subspan(RECORDS_HEAD_SIZE);
+    } else {
+        offset -= RECORDS_HEAD_SIZE;
+    }
+    const std::lock_guard lock(writeMutex_);
+    if (writing_) writing_ = sink_->writeAt(offset, bytes);
+}
+
+std::uint64_t SegmentOpening::add(Opened& opened) {
+    std::uint64_t added = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        opened.ready = true;
+        while (addedCount_ < layout_.segments() && opened_[addedCount_ % AHEAD].ready) {
+            Opened& next = opened_[addedCount_ % AHEAD];
+            digest_.add({next.start.data(), next.startSize}, next.begun);
+            next.ready = false;
+            ++addedCount_;
+        }
+        added = addedCount_;
+    }
+    advanced_.notify_all();
+    return added;
+}
+
+void SegmentOpening::stop(SegmentRead read) {
+    {
+        const std::lock_guard lock(mutex_);
+        (read == SegmentRead::Unreadable ? unreadable_ : unauthentic_) = true;
+        stopped_ = true;
+    }
+    advanced_.notify_all();
+}
+
+// As often as a batch of the data is done, and once at its end.
+void SegmentOpening::reportUpTo(std::uint64_t added) {
+    if (ended_) return;
+    ended_ = added == layout_.segments();
+    const std::uint64_t stream = ended_ ? layout_.streamSize() : added * SEGMENT_SIZE;
+    const std::uint64_t done = stream - std::min<std::uint64_t>(stream, RECORDS_HEAD_SIZE);
+    if (!ended_ && done - reported_ < BATCH_SEGMENTS * SEGMENT_SIZE) return;
+    progress_(done);
+    reported_ = done;
 }
 
 }  // namespace
@@ -94,7 +234,8 @@ OpenedData openInBuffers(const ContainerReader& reader, const RecordsHead& head,
 OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ReplacingFile* sink,
                     const DataProgress& progress) {
     try {
-        return openInBuffers(reader, head, sink, progress);
+        SegmentOpening opening(reader, head, sink, progress);
+        return opening.run();
     } catch (const std::bad_alloc&) {
         return {DataCheck::Unreadable, false};
     }

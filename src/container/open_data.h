@@ -22,6 +22,8 @@ struct OpenedData {
 // checked (its data fills the stream), digests the data, and writes it to
 // the sink on the way when there is one. Sound when every segment
 // authenticates and the digest is the one the head holds. A sink that fails
-// is left behind and the check goes on.
+// is left behind and the check goes on. Each thread holds one segment at a
+// time, in buffers of its own that it reuses for the next; without a sink
+// no plain byte leaves them.
 [[nodiscard]] OpenedData openData(const ContainerReader& reader, const RecordsHead& head,
                                   ReplacingFile* sink, const DataProgress& progress);

@@ -77,17 +77,14 @@ void DecryptOperation::decrypt() {
     if (!head.dataDigest || !head.dataFills(reader.layout()->streamSize())) {
         return failChecking("文件已经被非法篡改！");
     }
-    // Decrypted while it is checked, into a temporary file beside the
-    // container, which becomes the output if the user puts it there: the
-    // data is then read and opened once. Where no such file can be written,
-    // the check keeps nothing and the data is opened again after the dialog.
-    std::optional<ReplacingFile> decrypted = createTemporaryOutput(path);
-    const OpenedData checked =
-        openData(reader, head, decrypted ? &*decrypted : nullptr, progress.of(*head.dataLength));
-    if (checked.check != DataCheck::Sound) return failChecking(dataFailureMessage(checked.check));
-    if (!checked.written) decrypted.reset();
-    reader.close();
-    progress.end();
+    if (chosen_ == OutputChosen::AfterCheck) {
+        const OpenedData checked = openData(reader, head, nullptr, progress.of(*head.dataLength));
+        if (checked.check != DataCheck::Sound) {
+            return failChecking(dataFailureMessage(checked.check));
+        }
+        reader.close();
+        progress.end();
+    }
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
@@ -101,16 +98,7 @@ void DecryptOperation::decrypt() {
         return failWith("创建解密文件失败！");
     }
     port_.setTitle("正在解密");
-    const char* failed = nullptr;
-    // The file the check wrote is put in place only in the container's own
-    // folder: moved in from another folder or volume, it would not be one
-    // made there, with that folder's permissions.
-    if (decrypted && folderPrefix(*output) == folderPrefix(path)) {
-        if (!decrypted->commit(*output, *existing)) failed = "创建解密文件失败！";
-    } else {
-        decrypted.reset();
-        failed = decryptAgainInto(reader, head, *output, *existing, progress);
-    }
+    const char* failed = decryptInto(reader, head, *output, *existing, progress);
     port_.setTitle(PROGRAM_TITLE);
     if (failed) return failWith(failed);
 
@@ -119,19 +107,26 @@ void DecryptOperation::decrypt() {
     notify(port_, "创建解密文件“" + *output + "”成功！", MessageKind::Success);
 }
 
-// The second reading must prove the data sound again: the container may
-// have been replaced or altered while the dialog was open.
-const char* DecryptOperation::decryptAgainInto(ContainerReader& reader, const RecordsHead& head,
-                                               const std::string& output, ExistingTarget existing,
-                                               OperationProgress& progress) {
-    const SegmentRead again = reader.reopen();
-    if (again == SegmentRead::Unreadable) return "打开指定加密文件失败！";
-    if (again == SegmentRead::Unauthentic) return "文件已经被非法篡改！";
+// Decrypted only into the output's own folder, and put in place only once
+// the data proved sound on the way.
+const char* DecryptOperation::decryptInto(ContainerReader& reader, const RecordsHead& head,
+                                          const std::string& output, ExistingTarget existing,
+                                          OperationProgress& progress) {
+    if (chosen_ == OutputChosen::AfterCheck) {
+        // The container may have been replaced or altered while the dialog
+        // was open: this reading must prove the data sound again.
+        const SegmentRead again = reader.reopen();
+        if (again == SegmentRead::Unreadable) return "打开指定加密文件失败！";
+        if (again == SegmentRead::Unauthentic) return "文件已经被非法篡改！";
+    }
     std::optional<ReplacingFile> file = createTemporaryOutput(output);
-    if (!file) return "创建解密文件失败！";
-    const OpenedData opened = openData(reader, head, &*file, progress.of(*head.dataLength));
+    // Data not checked yet is read even where no output can be begun: what
+    // is wrong with the file is said before what is wrong with the output.
+    if (!file && chosen_ == OutputChosen::AfterCheck) return "创建解密文件失败！";
+    const OpenedData opened =
+        openData(reader, head, file ? &*file : nullptr, progress.of(*head.dataLength));
     reader.close();
     if (opened.check != DataCheck::Sound) return dataFailureMessage(opened.check);
-    if (!opened.written || !file->commit(output, existing)) return "创建解密文件失败！";
+    if (!file || !opened.written || !file->commit(output, existing)) return "创建解密文件失败！";
     return nullptr;
 }

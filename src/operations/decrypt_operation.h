@@ -9,19 +9,28 @@ class ContainerReader;
 class OperationProgress;
 struct RecordsHead;
 
+// When the save dialog is asked where the output goes. After the check, as
+// the window asks: the data is checked before the dialog, keeping none of
+// it, and read again after it into the chosen folder. Before the check, for
+// a front end whose answer stands before it starts: the data is then read
+// once, checked as it is decrypted into the output's folder.
+enum class OutputChosen { AfterCheck, BeforeCheck };
+
 // Checks the encrypted file named in the path box and writes its data back
 // out at a place the user confirms. Runs on a worker thread.
 class DecryptOperation {
   public:
-    explicit DecryptOperation(FormPort& port) : port_(port) {}
+    explicit DecryptOperation(FormPort& port, OutputChosen chosen = OutputChosen::AfterCheck)
+        : port_(port), chosen_(chosen) {}
     void run();
 
   private:
     void decrypt();
     // The message of what failed, or nothing.
-    const char* decryptAgainInto(ContainerReader& reader, const RecordsHead& head,
-                                 const std::string& output, ExistingTarget existing,
-                                 OperationProgress& progress);
+    const char* decryptInto(ContainerReader& reader, const RecordsHead& head,
+                            const std::string& output, ExistingTarget existing,
+                            OperationProgress& progress);
 
     FormPort& port_;
+    OutputChosen chosen_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "another_program.h"
@@ -182,6 +183,32 @@ TEST_F(MorvaneCli, AnExistingOutputIsRefusedBeforeThePasswordIsAskedFor) {
         EXPECT_EQ(run.err, "morvane-cli: “" + target + "” exists; use --force to replace it\n");
         EXPECT_EQ(folderState(folder), before);
     }
+}
+
+// Decrypted into another folder, the data goes there alone: the container's
+// folder never holds a file of the run's, not even while the run reads.
+TEST_F(MorvaneCli, DecryptingIntoAnotherFolderWritesNothingBesideTheContainer) {
+    // Long enough to read that a file of the run's could not slip by unseen.
+    const std::string large = someBytes(std::size_t{64} << 20);
+    writeFile(input, large);
+    encryptInput();
+    TempFolder elsewhere;
+    const std::string output = elsewhere.file("原文.txt");
+    const std::vector<std::string> before = folder.names();
+
+    CliProcess cli({"decrypt", encrypted, "-o", output, "--password-file", passwordFile}, "");
+    ASSERT_TRUE(cli.started());
+    std::set<std::string> seen(before.begin(), before.end());
+    while (cli.running()) {
+        for (const std::string& name : folder.names()) seen.insert(name);
+    }
+    const CliRun run = cli.finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, decryptedMessage(output));
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.end()), before);
+    EXPECT_EQ(folder.names(), before);
+    EXPECT_EQ(elsewhere.names(), std::vector<std::string>{"原文.txt"});
+    EXPECT_TRUE(readFile(output) == large);
 }
 
 #ifndef _WIN32

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "container/allocation_watch.h"
-#include "container/batch.h"
 #include "container/open_data.h"
 #include "plain_stream.h"
 #include "temp_folder.h"
@@ -25,8 +24,8 @@ constexpr std::size_t TAG = 16;
 constexpr std::size_t SEALED = MIB + TAG;
 // FILE_MAGIC and the two 32-character digests, before the data's length.
 constexpr std::size_t RECORDS_BEFORE_LENGTH = 4 + 32 + 32;
-// The reader's largest buffer: the sealed segments of one batch.
-constexpr std::size_t BATCH = BATCH_SEGMENTS * SEALED;
+// The reader's largest buffer: a thread's sealed segment and its plain bytes.
+constexpr std::size_t THREAD_BUFFER = SEALED + MIB;
 // Room for the reader's small objects besides it.
 constexpr std::size_t SMALL = 64 << 10;
 const std::string PASSWORD = "secret";
@@ -140,8 +139,8 @@ TEST_F(ContainerBounds, DataOfAnySizeIsReadInBoundedBuffers) {
     std::filesystem::resize_file(fsPath(path), HEADER + segments * SEALED);
     std::size_t largest = 0;
     EXPECT_EQ(readAll(&largest), "refused at the data");
-    EXPECT_LE(largest, BATCH + SMALL);
-    EXPECT_GE(largest, BATCH) << "the watch does not see the reader's own buffers";
+    EXPECT_LE(largest, THREAD_BUFFER + SMALL);
+    EXPECT_GE(largest, THREAD_BUFFER) << "the watch does not see the reader's own buffers";
 }
 
 // The writer makes what its reader accepts, and both stop at the same bounds.

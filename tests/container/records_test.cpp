@@ -77,6 +77,8 @@ TEST_F(RecordsTest, EncryptedFilesRoundTripWhateverTheDataSize) {
         {"a stream of exactly one segment", MIB - RECORDS, 1},
         {"one byte into a second segment", MIB - RECORDS + 1, 2},
         {"a stream of exactly two segments", 2 * MIB - RECORDS, 2},
+        {"a last segment that only ends the data's first chunk", MIB, 2},
+        {"a last segment that begins a second chunk", MIB + 1, 2},
         {"a stream of exactly a batch and one", 17 * MIB - RECORDS, 17},
         {"more than two batches", 40 * MIB + 3, 41},
     };

@@ -198,6 +198,50 @@ TEST_F(DecryptOperationTest, AlteredTruncatedOrExtendedFilesAreTampered) {
         EXPECT_EQ(events.end()[-2], errorBox("文件已经被非法篡改！"));
         EXPECT_EQ(events.back(), "title Morvane");
         expectNoOutput();
+        // Decrypted as it is checked, the output is never put in place.
+        const ScriptedFormPort once =
+            decryptFile(encrypted, output, "secret", OutputChosen::BeforeCheck);
+        EXPECT_EQ(once.boxes(), std::vector<std::string>{errorBox("文件已经被非法篡改！")});
+        EXPECT_EQ(once.eventsOf("title").back(), "title Morvane");
+        expectNoOutput();
+    }
+}
+
+// Decrypted bytes go only where the user chose, once they chose: while the
+// save dialog is open the container's folder holds the container alone, and
+// afterwards it holds the output only if the user put it there.
+TEST_F(DecryptOperationTest, WritesNothingBeforeTheChoiceNorOutsideTheChosenFolder) {
+    std::string content(3 * 1048576 + 5, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 253);
+    encryptSample(content);
+    TempFolder elsewhere;
+    const struct {
+        const char* what;
+        std::optional<std::string> output;
+        std::vector<std::string> here, there;  // in each folder afterwards
+    } cases[] = {
+        {"into another folder", elsewhere.file("b.txt"), {"已加密_a.txt"}, {"b.txt"}},
+        {"into the container's folder", output, {"已加密_a.txt", "已解密_a.txt"}, {}},
+        {"cancelled", std::nullopt, {"已加密_a.txt"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedFormPort port;
+        port.path = encrypted;
+        port.password = "secret";
+        std::vector<std::string> hereDuringDialog, thereDuringDialog;
+        port.saveDialog = [&](const SaveDialogPreset&) {
+            hereDuringDialog = folder.names();
+            thereDuringDialog = elsewhere.names();
+            return c.output;
+        };
+        DecryptOperation(port).run();
+        EXPECT_EQ(hereDuringDialog, std::vector<std::string>{"已加密_a.txt"});
+        EXPECT_EQ(thereDuringDialog, std::vector<std::string>{});
+        EXPECT_EQ(folder.names(), c.here);
+        EXPECT_EQ(elsewhere.names(), c.there);
+        if (c.output) EXPECT_TRUE(readFile(*c.output) == content);
+        if (c.output) std::filesystem::remove(fsPath(*c.output));
     }
 }
 

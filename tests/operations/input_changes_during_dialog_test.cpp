@@ -56,9 +56,9 @@ TEST(InputChangesDuringTheDialog, AnInputGoneBeforeTheReadIsReportedAndNothingIs
     }
 }
 
-// Decrypted into the container's own folder, the data was written while it
-// was checked and the container is not read again; into another folder it is
-// opened again, and must still be the container that was checked.
+// After the dialog the container is read again, wherever the output goes,
+// and must still be the container that was checked: nothing of another is
+// written, and nothing is left anywhere.
 TEST(InputChangesDuringTheDialog, ADecryptionWritesOnlyWhatItChecked) {
     const std::string original = std::string(3 << 20, 'o');
     const auto replaceWith = [](const std::string& content) {
@@ -77,48 +77,46 @@ TEST(InputChangesDuringTheDialog, ADecryptionWritesOnlyWhatItChecked) {
     };
     const struct {
         const char* name;
-        bool elsewhere;
         std::function<void(const TempFolder&, const std::string&)> change;
-        const char* message;  // nothing: the output is the original data
+        const char* message;
+        std::vector<std::string> left;  // in the container's folder afterwards
     } cases[] = {
-        {"replaced, output beside it", false, replaceWith("another file"), nullptr},
-        {"removed, output beside it", false,
-         [](const TempFolder&, const std::string& container) { removeFile(container); }, nullptr},
-        {"replaced, output elsewhere", true, replaceWith("another file"), "文件已经被非法篡改！"},
-        {"replaced by one of the same size, output elsewhere", true, replaceWith(original),
-         "文件已经被非法篡改！"},
-        {"altered, output elsewhere", true, flipLastByte, "文件已经被非法篡改！"},
-        {"removed, output elsewhere", true,
+        {"replaced", replaceWith("another file"), "文件已经被非法篡改！", {"已加密_in.txt"}},
+        {"replaced by one of the same size",
+         replaceWith(original),
+         "文件已经被非法篡改！",
+         {"已加密_in.txt"}},
+        {"altered", flipLastByte, "文件已经被非法篡改！", {"已加密_in.txt"}},
+        {"removed",
          [](const TempFolder&, const std::string& container) { removeFile(container); },
-         "打开指定加密文件失败！"},
+         "打开指定加密文件失败！",
+         {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        TempFolder other;
-        const std::string input = folder.file("in.txt");
-        const std::string container = folder.file("已加密_in.txt");
-        writeFile(input, original);
-        ASSERT_EQ(encryptFile(input, container, "secret").boxes().back(),
-                  successBox("加密", container));
-        removeFile(input);
-        const std::string output = (c.elsewhere ? other : folder).file("已解密_in.txt");
-        ScriptedFormPort port;
-        port.path = container;
-        port.password = "secret";
-        port.saveDialog = [&](const SaveDialogPreset&) -> std::optional<std::string> {
-            c.change(folder, container);
-            return output;
-        };
-        DecryptOperation(port).run();
-        if (!c.message) {
-            EXPECT_EQ(port.boxes(), std::vector<std::string>{successBox("解密", output)});
-            EXPECT_TRUE(readFile(output) == original);
-            continue;
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (elsewhere ? ", output elsewhere" : ", output beside"));
+            TempFolder folder;
+            TempFolder other;
+            const std::string input = folder.file("in.txt");
+            const std::string container = folder.file("已加密_in.txt");
+            writeFile(input, original);
+            ASSERT_EQ(encryptFile(input, container, "secret").boxes().back(),
+                      successBox("加密", container));
+            removeFile(input);
+            const std::string output = (elsewhere ? other : folder).file("已解密_in.txt");
+            ScriptedFormPort port;
+            port.path = container;
+            port.password = "secret";
+            port.saveDialog = [&](const SaveDialogPreset&) -> std::optional<std::string> {
+                c.change(folder, container);
+                return output;
+            };
+            DecryptOperation(port).run();
+            EXPECT_EQ(port.boxes(), std::vector<std::string>{errorBox(c.message)});
+            EXPECT_EQ(folder.names(), c.left);
+            EXPECT_TRUE(other.names().empty());
         }
-        EXPECT_EQ(port.boxes(), std::vector<std::string>{errorBox(c.message)});
-        EXPECT_TRUE(other.names().empty());
-        for (const std::string& name : folder.names()) EXPECT_FALSE(name.starts_with(".morvane-"));
     }
 }
 

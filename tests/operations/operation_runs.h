@@ -19,12 +19,13 @@ inline ScriptedFormPort encryptFile(const std::string& input, const std::string&
 }
 
 inline ScriptedFormPort decryptFile(const std::string& input, const std::string& output,
-                                    const std::string& password) {
+                                    const std::string& password,
+                                    OutputChosen chosen = OutputChosen::AfterCheck) {
     ScriptedFormPort port;
     port.path = input;
     port.password = password;
     port.saveDialog = confirmWith(output);
-    DecryptOperation(port).run();
+    DecryptOperation(port, chosen).run();
     return port;
 }
 

@@ -47,4 +47,37 @@ TEST_F(EncryptDecryptTest, RoundTripThroughTheWindowGivesBackTheExactBytes) {
     EXPECT_TRUE(readFile(encrypted) == sealed) << "decrypting changed its input";
 }
 
+// Decrypted into another folder through the save dialog, nothing of the data
+// is written beside the container: not while the dialog is open, after the
+// whole file was checked, nor afterwards.
+TEST_F(EncryptDecryptTest, DecryptingIntoAnotherFolderWritesNothingBesideTheContainer) {
+    const std::string name = "报告.txt";
+    const std::string original = sampleContent();
+    writeFile(folder_.file(name), original);
+    MorvaneApp app({folder_.file(name)});
+    ASSERT_TRUE(app.isUp());
+    std::string encrypted;
+    ASSERT_NO_FATAL_FAILURE(encryptBeside(app, folder_, name, "口令", encrypted));
+    const std::vector<std::string> files = folder_.names();
+    const TempFolder elsewhere;
+    const std::string output = elsewhere.file("已解密_" + name);
+
+    app.click(ID_DECRYPT_BUTTON);
+    const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+    ASSERT_TRUE(dialog) << "no save dialog appeared";
+    EXPECT_EQ(app.title(), "正在校验数据");
+    EXPECT_EQ(folder_.names(), files);
+    EXPECT_EQ(elsewhere.names(), std::vector<std::string>{});
+    ASSERT_TRUE(dialog->setFileName(output));
+    ASSERT_TRUE(dialog->confirm());
+    const std::optional<MessageBoxSeen> box = waitForMessageBox(app.processId());
+    ASSERT_TRUE(box) << "no message box after the save dialog";
+    EXPECT_EQ(box->text, "创建解密文件“" + output + "”成功！");
+    ASSERT_TRUE(pressOk(*box));
+
+    EXPECT_EQ(folder_.names(), files);
+    EXPECT_EQ(elsewhere.names(), std::vector<std::string>{"已解密_" + name});
+    EXPECT_TRUE(readFile(output) == original);
+}
+
 }  // namespace

@@ -6,11 +6,6 @@
 
 namespace {
 
-std::vector<std::string> withoutTemporaryFiles(std::vector<std::string> names) {
-    std::erase_if(names, [](const std::string& name) { return name.starts_with(".morvane-"); });
-    return names;
-}
-
 using OverwritePromptTest = E2eTest;
 
 // Presses OK on a name that exists and returns the prompt the dialog puts up
@@ -50,8 +45,7 @@ TEST_F(OverwritePromptTest, NoKeepsTheFileAndGoesBackToTheDialogYesReplacesIt) {
         ASSERT_TRUE(pressButton(prompt, IDNO));
         EXPECT_TRUE(dialog->isOpen()) << "No closed the save dialog";
         EXPECT_EQ(readFile(target), older);
-        // A decryption's data waits for the dialog in a temporary file of ours.
-        EXPECT_EQ(withoutTemporaryFiles(folder_.names()), files);
+        EXPECT_EQ(folder_.names(), files);
 
         ASSERT_NO_FATAL_FAILURE(expectOverwritePrompt(app, *dialog, prompt));
         ASSERT_TRUE(pressButton(prompt, IDYES));

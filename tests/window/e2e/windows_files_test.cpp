@@ -57,7 +57,7 @@ TEST_F(WindowsFilesTest, EncryptsAndDecryptsAFileWhosePathIs300CharactersLong) {
         EXPECT_EQ(app.text(ID_PATH_EDIT), step.output);
     }
     EXPECT_TRUE(readFile(decrypted) == original);
-    // The decryption's temporary file beside the container is gone.
+    // Decrypted into another folder, nothing was left beside the container.
     EXPECT_EQ(namesIn(place), (std::vector<std::string>{"季度 报告.txt", "已加密_季度 报告.txt"}));
 }
 
