@@ -60,7 +60,8 @@ inline PlainStream encryptedFileStream(std::string_view password,
 // after the header.
 inline void sealSegments(ContainerWriter& writer, std::span<const unsigned char> stream) {
     const SegmentLayout layout = SegmentLayout::ofStream(stream.size());
-    Bytes sealed(SEALED_SEGMENT_SIZE);
+    // The first segment is the largest.
+    Bytes sealed(layout.sealedSize(0));
     for (std::uint64_t i = 0; i < layout.segments(); ++i) {
         writer.seal(i, layout.isLast(i), stream.subspan(i * SEGMENT_SIZE, layout.plainSize(i)),
                     sealed.data());
@@ -103,8 +104,9 @@ inline PlainStreamRead readPlainStream(const ContainerReader& reader) {
     PlainStreamRead read;
     if (!reader.layout()) return read;
     const SegmentLayout& layout = *reader.layout();
-    Bytes sealed(SEALED_SEGMENT_SIZE);
-    Bytes plain(SEGMENT_SIZE);
+    Bytes sealed(layout.sealedSize(0));
+    Bytes plain(layout.plainSize(0));
+    read.stream.reserve(layout.streamSize());
     for (std::uint64_t i = 0; i < layout.segments(); ++i) {
         if (reader.readSegment(i, sealed.data(), plain.data()) != SegmentRead::Authentic) {
             return read;
@@ -120,9 +122,9 @@ inline PlainStreamRead readPlainStream(std::span<const unsigned char> container,
                                        std::string_view password) {
     const MemorySource source(container);
     ContainerReader reader;
-    const Verdict opened = reader.open(source, password);
-    if (opened != Verdict::Sound) return {opened};
-    return readPlainStream(reader);
+    PlainStreamRead read;
+    read.opened = reader.open(source, password);
+    return read.opened == Verdict::Sound ? readPlainStream(reader) : read;
 }
 
 inline PlainStreamRead readPlainStream(const std::string& path, std::string_view password) {
