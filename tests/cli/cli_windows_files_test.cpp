@@ -83,18 +83,12 @@ TEST_F(MorvaneCliWindowsFiles, ForceReplacesARestrictedHiddenReadOnlyTargetKeepi
     for (const auto& [command, file, target] :
          {std::tuple{"encrypt", input, encrypted}, std::tuple{"decrypt", encrypted, decrypted}}) {
         SCOPED_TRACE(command);
-        writeFile(target, "the user's older file");
-        ASSERT_TRUE(restrictToUser(target));
-        ASSERT_TRUE(SetFileAttributesW(widen(target).c_str(), FILE_ATTRIBUTE_READONLY |
-                                                                  FILE_ATTRIBUTE_HIDDEN |
-                                                                  FILE_ATTRIBUTE_ARCHIVE));
-        const DWORD attributes = attributesOf(target);
-        const std::string security = securityOf(target);
+        ASSERT_TRUE(makeTarget(target, "the user's older file", RESTRICTED_TARGET));
+        const FileLook before = lookOf(target);
 
         const CliRun replacing = run(command, file, {"--force"});
         EXPECT_EQ(replacing.status, 0) << replacing.err;
-        EXPECT_EQ(attributesOf(target), attributes);
-        EXPECT_EQ(securityOf(target), security);
+        EXPECT_EQ(lookOf(target), before);
     }
     EXPECT_TRUE(containerHeader(readFile(encrypted)));
     EXPECT_TRUE(readFile(decrypted) == original);

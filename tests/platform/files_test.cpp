@@ -4,6 +4,7 @@
 
 #include "current_folder.h"
 #include "platform/path_kind.h"
+#include "platform/temporary_name.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -102,7 +103,8 @@ TEST(Files, ReplacingFileTouchesTheTargetOnlyAtCommit) {
 }
 
 // A bare name, as a user types it at a prompt, is in the current folder:
-// its temporary file is made there and put in place there.
+// its temporary file is made there, under a name the stale sweep knows as
+// ours, and put in place there.
 TEST(Files, ABareNameIsWrittenInTheCurrentFolder) {
     TempFolder folder;
     const InCurrentFolder current(folder);
@@ -110,6 +112,7 @@ TEST(Files, ABareNameIsWrittenInTheCurrentFolder) {
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->writeAt(0, bytes("new")));
     ASSERT_EQ(folder.names().size(), 1u);
+    EXPECT_TRUE(temporaryFileProcess(folder.names()[0])) << folder.names()[0];
     ASSERT_TRUE(file->commit("已加密_plan.xls", ExistingTarget::Keep));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_plan.xls"});
     EXPECT_EQ(readFile(folder.file("已加密_plan.xls")), "new");
