@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/folder_of.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
@@ -121,12 +122,12 @@ inline void PrintTo(const FileLook& look, std::ostream* out) {
     *out << "attributes 0x" << std::hex << look.attributes << ", security " << look.security;
 }
 
-// Names of everything in the folder, sorted. The C++ library's folder
-// listing takes no path of MAX_PATH or more.
+// Names of everything in the folder, as folderOf gives it, sorted. The C++
+// library's folder listing takes no path of MAX_PATH or more.
 inline std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((widen(folder) + L"\\*").c_str(), &found);
+    HANDLE search = FindFirstFileW((widen(folder) + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = found.cFileName;
@@ -135,10 +136,6 @@ inline std::vector<std::string> namesIn(const std::string& folder) {
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-inline std::string folderOf(const std::string& file) {
-    return file.substr(0, file.find_last_of("\\/"));
 }
 
 // A file in a folder of nested folders, named so that its full path is

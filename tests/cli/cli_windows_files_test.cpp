@@ -55,8 +55,7 @@ TEST_F(MorvaneCliWindowsFiles, EncryptsAndDecryptsAFileWhosePathIs300CharactersL
     const std::string place = folderOf(deep);
     for (const std::string& input : {deep, withSlashes}) {
         SCOPED_TRACE(input);
-        const std::string inputFolder =
-            input.substr(0, input.size() - std::string("原文.txt").size());
+        const std::string inputFolder = folderOf(input);
         const std::string encrypted = inputFolder + "已加密_原文.txt";
         const std::string decrypted = inputFolder + "已解密_原文.txt";
 
@@ -67,7 +66,7 @@ TEST_F(MorvaneCliWindowsFiles, EncryptsAndDecryptsAFileWhosePathIs300CharactersL
         EXPECT_EQ(decrypting.status, 0) << decrypting.err;
         EXPECT_EQ(decrypting.out, decryptedMessage(decrypted));
 
-        EXPECT_TRUE(readFile(place + "\\已解密_原文.txt") == original);
+        EXPECT_TRUE(readFile(place + "已解密_原文.txt") == original);
         EXPECT_EQ(namesIn(place),
                   (std::vector<std::string>{"原文.txt", "已加密_原文.txt", "已解密_原文.txt"}));
     }

@@ -28,7 +28,7 @@ TEST_F(WindowsFilesTest, EncryptsAndDecryptsAFileWhosePathIs300CharactersLong) {
     ASSERT_NO_FATAL_FAILURE(typePasswords(app, "密码", "密码"));
 
     const std::string encrypted = folder_.file("已加密_季度 报告.txt");
-    const std::string deepEncrypted = place + "\\已加密_季度 报告.txt";
+    const std::string deepEncrypted = place + "已加密_季度 报告.txt";
     const std::string decrypted = folder_.file("已解密_季度 报告.txt");
     const struct {
         const char* what;
