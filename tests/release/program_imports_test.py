@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Both programs link only DLLs that Windows takes from System32 whatever
-lies beside them, and start at the code that keeps every later DLL search to
-System32.
+"""Both programs and the installer link only DLLs that Windows takes from
+System32 whatever lies beside them, and both programs start at the code that
+keeps every later DLL search to System32 (the installer's own start does so).
 
 Windows takes a KnownDLL from System32 always, and the common controls from
 the side-by-side store when the manifest names version 6; any other DLL it
@@ -9,14 +9,14 @@ looks for in the program's folder first, where the portable zip is unpacked.
 A DLL not named here is loaded from System32 at run time instead
 (src/platform/system_libraries_win32.h).
 
-usage: program_imports_test.py OBJDUMP NM MORVANE_EXE MORVANE_CLI_EXE
+usage: program_imports_test.py OBJDUMP NM MORVANE_EXE MORVANE_CLI_EXE INSTALLER
 """
 import re
 import subprocess
 import sys
 import unittest
 
-OBJDUMP, NM, MORVANE_EXE, MORVANE_CLI = sys.argv[1:5]
+OBJDUMP, NM, MORVANE_EXE, MORVANE_CLI, INSTALLER = sys.argv[1:6]
 
 # KnownDLLs of Windows 7 to 11 that the programs use.
 KNOWN_DLLS = {
@@ -24,6 +24,7 @@ KNOWN_DLLS = {
     "shell32.dll", "shlwapi.dll", "user32.dll",
 }
 SIDE_BY_SIDE = {"comctl32.dll"}
+COMMON_CONTROLS_6 = b'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
 
 
 def headers(program):
@@ -51,6 +52,14 @@ def symbol_address(program, name):
 class ProgramImports(unittest.TestCase):
     def test_the_window_links_only_known_and_side_by_side_dlls(self):
         self.assertLessEqual(imported_dlls(MORVANE_EXE), KNOWN_DLLS | SIDE_BY_SIDE)
+
+    def test_the_installer_links_only_known_and_side_by_side_dlls(self):
+        self.assertLessEqual(imported_dlls(INSTALLER), KNOWN_DLLS | SIDE_BY_SIDE)
+        # Its manifest, which NSIS writes uncompressed, takes the common
+        # controls from the side-by-side store.
+        with open(INSTALLER, "rb") as installer:
+            self.assertTrue(COMMON_CONTROLS_6 in installer.read(),
+                            "the installer's manifest names no common controls 6")
 
     def test_the_console_program_links_only_known_dlls(self):
         self.assertLessEqual(imported_dlls(MORVANE_CLI), KNOWN_DLLS)
