@@ -13,7 +13,8 @@ void keepDllSearchInSystem32() {
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         return;
     }
-    // There, the current folder at least leaves the search.
+    // There the current folder at least leaves the search; the program's own
+    // stays in it, which is why nothing that is not a KnownDLL is linked.
     SetDllDirectoryW(L"");
 }
 
