@@ -34,9 +34,10 @@ std::wstring folder(const std::string& directory) {
     return folder;
 }
 
-// Since Windows 7 the dialog passes over an initial directory equal to the
-// one it was first given and opens where the user last saved; a path in the
-// file-name buffer it always takes.
+// The suggestion goes in whole, folder and name, as the file-name buffer:
+// Windows 7 and later open a path there in its own folder. An initial
+// directory beside it would be looked at first, and one equal to the first
+// ever given passed over for the folder the user last saved in.
 std::wstring pathIn(const std::wstring& folder, const std::wstring& name) {
     if (folder.empty() || folder.ends_with(L'\\') || folder.ends_with(L'/')) return folder + name;
     return folder + L'\\' + name;
@@ -50,15 +51,16 @@ const wchar_t* orNull(const std::wstring& text) {
 
 SaveDialogRequest::SaveDialogRequest(HWND owner, const SaveDialogPreset& preset)
     : filter_(filterList(preset.filter)),
-      initialDirectory_(folder(preset.initialDirectory)),
       defaultExtension_(extensionOnly(preset.defaultExtension)),
-      file_(fileNameBuffer(pathIn(initialDirectory_, widen(preset.fileName)))) {
+      file_(fileNameBuffer(pathIn(folder(preset.initialDirectory), widen(preset.fileName)))) {
     dialog_.lStructSize = sizeof(dialog_);
     dialog_.hwndOwner = owner;
     dialog_.lpstrFilter = orNull(filter_);
     dialog_.lpstrFile = file_.data();
     dialog_.nMaxFile = static_cast<DWORD>(file_.size());
-    dialog_.lpstrInitialDir = orNull(initialDirectory_);
+    // The folder is named in the file-name buffer only (see pathIn); a bare
+    // name, with no folder, leaves the folder to the dialog.
+    dialog_.lpstrInitialDir = nullptr;
     dialog_.lpstrDefExt = orNull(defaultExtension_);
     dialog_.Flags =
         OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;

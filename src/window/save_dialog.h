@@ -24,7 +24,6 @@ class SaveDialogRequest {
 
   private:
     std::wstring filter_;            // NUL-terminated texts, then one more NUL
-    std::wstring initialDirectory_;  // empty: the dialog's own choice
     std::wstring defaultExtension_;  // without "*."; empty: none
     std::wstring file_;              // the file-name buffer, also the dialog's answer
     OPENFILENAMEW dialog_{};
