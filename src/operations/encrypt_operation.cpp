@@ -39,9 +39,12 @@ void EncryptOperation::encrypt() {
     const auto fail = [this](const char* message) { notify(port_, message, MessageKind::Error); };
 
     if (const char* problem = passwordProblem(port_)) return fail(problem);
-    // Whatever the name holds, a folder or a pipe too, it exists; what is not
-    // a file fails when it is opened, without waiting on it.
-    if (pathKind(path) == PathKind::Missing) return fail("指定文件不存在！");
+    // A folder is no file, so no file of that name exists. Any other thing
+    // the name holds, a pipe or a device too, exists; what is not a file
+    // fails when it is opened, without waiting on it.
+    if (pathKind(path) == PathKind::Missing || leadsToFolder(path)) {
+        return fail("指定文件不存在！");
+    }
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
