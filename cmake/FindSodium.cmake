@@ -8,7 +8,8 @@ if(WIN32)
     else()
         set(_morvane_cache "$ENV{HOME}/.cache/morvane")
     endif()
-    file(GLOB _sodium_prefixes "${_morvane_cache}/libsodium-*-mingw")
+    # The recipe scripts/build-libsodium-mingw names its build by.
+    file(GLOB _sodium_prefixes "${_morvane_cache}/libsodium-*-mingw-recipe2")
     find_path(Sodium_INCLUDE_DIR sodium.h PATHS ${_sodium_prefixes} PATH_SUFFIXES include
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_library(Sodium_LIBRARY NAMES libsodium.a PATHS ${_sodium_prefixes} PATH_SUFFIXES lib

@@ -7,17 +7,35 @@ Names that are not ASCII are stored as UTF-8 and flagged so, which Windows'
 own zip folders read; without the flag they would show in the OEM code page.
 The zip is written beside its final name and moved there, so an interrupted
 build never leaves a zip that looks finished.
+
+The same files give the same zip, byte for byte, wherever and whenever it is
+made: the entries come in the order named, each dated SOURCE_DATE_EPOCH when
+that is set (the release's commit time, from scripts/package) and else its
+file's time, and none carries the builder's permissions.
 """
 import os
 import sys
+import time
 import zipfile
+
+
+def entry(name, path):
+    seconds = int(os.environ.get("SOURCE_DATE_EPOCH", os.stat(path).st_mtime))
+    info = zipfile.ZipInfo(name, date_time=time.gmtime(seconds)[:6])
+    info.compress_type = zipfile.ZIP_DEFLATED
+    # Made as on Windows, whose attributes are none of these files' business.
+    info.create_system = 0
+    info.external_attr = 0
+    return info
 
 
 def main(zip_path, folder, names):
     partial = zip_path + ".part"
-    with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+    with zipfile.ZipFile(partial, "w") as archive:
         for name in names:
-            archive.write(os.path.join(folder, name), name)
+            path = os.path.join(folder, name)
+            with open(path, "rb") as file:
+                archive.writestr(entry(name, path), file.read(), compresslevel=9)
     os.replace(partial, zip_path)
 
 

@@ -9,6 +9,9 @@ Target amd64-unicode
 RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; The files' times are left out, so that the same files make the same
+; installer; installed files take the time they are installed at.
+SetDateSave off
 
 !include "LogicLib.nsh"
 !include "MUI2.nsh"

@@ -1,6 +1,5 @@
 #include "cli/console_form_port.h"
 
-#include "cli/output_beside.h"
 #include "cli/output_target.h"
 #include "console/standard_streams.h"
 #include "operations/notify.h"
@@ -33,8 +32,7 @@ void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
 
 // Asked again, as the target may have appeared since the run began.
 std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset& preset) {
-    const std::string target =
-        commandLine_.output.value_or(outputBeside(commandLine_.file, preset.fileName));
+    const std::string target = commandLine_.output.value_or(suggestedPath(preset));
     if (const std::optional<std::string> refusal = targetRefusal(target, commandLine_.force)) {
         failed_ = true;
         writeStandardError(*refusal);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text_bytes.h"
+
 namespace {
 
 constexpr std::size_t LEAF_SIZE = 32;
@@ -83,5 +85,5 @@ std::string dataDigest(std::span<const unsigned char> bytes) {
 }
 
 std::string passwordDigest(std::string_view password) {
-    return dataDigest({reinterpret_cast<const unsigned char*>(password.data()), password.size()});
+    return dataDigest(textBytes(password));
 }

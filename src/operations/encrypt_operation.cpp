@@ -44,9 +44,12 @@ void EncryptOperation::encrypt() {
     };
 
     if (const std::optional<Failure> problem = passwordProblem(port_)) return fail(*problem);
-    // Whatever the name holds, a folder or a pipe too, it exists; what is not
-    // a file fails when it is opened, without waiting on it.
-    if (pathKind(path) == PathKind::Missing) return fail(Failure::InputMissing);
+    // A folder is no file, so no file of that name exists. Any other thing
+    // the name holds, a pipe or a device too, exists; what is not a file
+    // fails when it is opened, without waiting on it.
+    if (pathKind(path) == PathKind::Missing || leadsToFolder(path)) {
+        return fail(Failure::InputMissing);
+    }
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));

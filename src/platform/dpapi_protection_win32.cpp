@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/system_libraries_win32.h"
 #include "platform/unique_handle_win32.h"
 
 namespace {
@@ -16,6 +17,27 @@ namespace {
 // of one system. Windows and Wine name different providers there, so the
 // header is learnt from a secret sealed here and now rather than written down.
 constexpr std::size_t SEALED_HEADER_LENGTH = 20;
+
+// DPAPI's two calls, from crypt32.dll in System32; null when it cannot be had.
+struct DpapiCalls {
+    decltype(&CryptProtectData) protect = nullptr;
+    decltype(&CryptUnprotectData) unprotect = nullptr;
+};
+
+template <typename Call>
+Call lookUp(HMODULE module, const char* name) {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const DpapiCalls& dpapi() {
+    static const DpapiCalls calls = [] {
+        const HMODULE crypt32 = systemLibrary(CRYPT32_DLL);
+        return DpapiCalls{lookUp<decltype(&CryptProtectData)>(crypt32, "CryptProtectData"),
+                          lookUp<decltype(&CryptUnprotectData)>(crypt32, "CryptUnprotectData")};
+    }();
+    return calls;
+}
 
 DATA_BLOB blobOf(std::span<const unsigned char> bytes) {
     // DPAPI only reads its input, though the type says otherwise.
@@ -32,8 +54,8 @@ std::optional<std::vector<unsigned char>> DpapiProtection::protect(
     DATA_BLOB output{};
     // Sealed to the current user: CRYPTPROTECT_LOCAL_MACHINE would let every
     // account on the machine open it.
-    if (!CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                          &output)) {
+    if (dpapi().protect == nullptr || !dpapi().protect(&input, nullptr, nullptr, nullptr, nullptr,
+                                                       CRYPTPROTECT_UI_FORBIDDEN, &output)) {
         return std::nullopt;
     }
     const UniqueLocalMemory<BYTE*> memory(output.pbData);
@@ -44,8 +66,9 @@ std::optional<std::vector<unsigned char>> DpapiProtection::unprotect(
     std::span<const unsigned char> sealed) {
     DATA_BLOB input = blobOf(sealed);
     DATA_BLOB output{};
-    if (!CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                            &output)) {
+    if (dpapi().unprotect == nullptr ||
+        !dpapi().unprotect(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                           &output)) {
         return std::nullopt;
     }
     const UniqueLocalMemory<BYTE*> memory(output.pbData);

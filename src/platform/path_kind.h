@@ -8,3 +8,7 @@
 enum class PathKind { Missing, RegularFile, SymbolicLink, Other };
 
 PathKind pathKind(const std::string& path);
+
+// Whether the name leads to a folder, through any links: such a name holds
+// no file to read.
+bool leadsToFolder(const std::string& path);

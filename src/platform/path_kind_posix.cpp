@@ -9,3 +9,8 @@ PathKind pathKind(const std::string& path) {
     if (S_ISLNK(status.st_mode)) return PathKind::SymbolicLink;
     return PathKind::Other;
 }
+
+bool leadsToFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}

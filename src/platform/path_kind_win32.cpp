@@ -12,3 +12,9 @@ PathKind pathKind(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Other;
     return PathKind::RegularFile;
 }
+
+// A link to a folder, or a junction, carries the folder attribute itself.
+bool leadsToFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(fileApiPath(widen(path)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -79,3 +79,9 @@ class CliProcess {
 // Runs the built morvane-cli without a terminal and waits for it to end.
 // On Windows it has no console at all, as in a script.
 CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input = {});
+
+#ifdef _WIN32
+// The same, of a copy of morvane-cli.exe at this Windows path.
+CliRun runMorvaneCliCopy(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input = {});
+#endif

@@ -82,12 +82,16 @@ struct Started {
     unsigned long id = 0;
 };
 
-Started start(const std::vector<std::string>& arguments, const std::string& input,
-              DWORD creationFlags) {
+std::wstring builtProgram() {
     std::wstring program = widen(MORVANE_CLI);
     for (wchar_t& c : program) {
         if (c == L'/') c = L'\\';
     }
+    return program;
+}
+
+Started start(const std::vector<std::string>& arguments, const std::string& input,
+              DWORD creationFlags, const std::wstring& program = builtProgram()) {
     std::wstring commandLine = quoted(program);
     for (const std::string& argument : arguments) commandLine += L" " + quoted(widen(argument));
 
@@ -175,5 +179,11 @@ CliRun CliProcess::finish() {
 CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
     // No console of its own, as in a script: there is no terminal to ask on.
     Started started = start(arguments, input, DETACHED_PROCESS);
+    return finishRun(started);
+}
+
+CliRun runMorvaneCliCopy(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input) {
+    Started started = start(arguments, input, DETACHED_PROCESS, widen(program));
     return finishRun(started);
 }

@@ -1,8 +1,9 @@
 // Only regular files are read and replaced. An input that is a folder, a
-// pipe, a device or a socket is refused at once, without waiting on it; a
-// target that is one of those is never replaced, not even with --force; a
-// file or a link in the target's place is replaced only with --force, and a
-// link then itself, never what it points to.
+// pipe, a device or a socket is refused at once, without waiting on it (a
+// folder to encrypt as a file that does not exist); a target that is one of
+// those is never replaced, not even with --force; a file or a link in the
+// target's place is replaced only with --force, and a link then itself,
+// never what it points to.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -83,16 +84,23 @@ class NotAFile : public ::testing::Test {
 };
 
 TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
-    std::vector<std::string> inputs = {folder.file("a folder")};
+    // A folder is no file: to encrypt, no file of its name exists.
+    constexpr char NO_FILE[] = "指定文件不存在！\n";
+    constexpr char UNREADABLE[] = "读取指定文件失败！\n";
+    std::vector<std::pair<std::string, const char*>> inputs = {{folder.file("a folder"), NO_FILE}};
 #ifndef _WIN32
     // Nobody ever writes to the pipe: a run that opened it would wait for ever.
-    inputs.insert(inputs.end(), {folder.file("a pipe"), folder.file("a socket"), "/dev/zero"});
     std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
-    inputs.push_back(folder.file("a link to the pipe"));
+    std::filesystem::create_symlink("a folder", fsPath(folder.file("a link to the folder")));
+    inputs.insert(inputs.end(), {{folder.file("a pipe"), UNREADABLE},
+                                 {folder.file("a socket"), UNREADABLE},
+                                 {"/dev/zero", UNREADABLE},
+                                 {folder.file("a link to the pipe"), UNREADABLE},
+                                 {folder.file("a link to the folder"), NO_FILE}});
 #endif
     const FolderState before = folderState(folder);
-    for (const std::string& file : inputs) {
-        for (const auto& [command, message] : {std::pair{"encrypt", "读取指定文件失败！\n"},
+    for (const auto& [file, encryptMessage] : inputs) {
+        for (const auto& [command, message] : {std::pair{"encrypt", encryptMessage},
                                                std::pair{"decrypt", "打开指定加密文件失败！\n"}}) {
             SCOPED_TRACE(std::string(command) + " " + file);
             const CliRun refused = run(command, file, output, false);

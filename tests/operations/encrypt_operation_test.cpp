@@ -35,10 +35,9 @@ TEST_F(EncryptOperationTest, WritesTheFileAndNamesIt) {
     run();
 
     ASSERT_EQ(port.presets.size(), 1u);
-    EXPECT_EQ(port.presets[0].filter, "*.txt|*.txt");
-    EXPECT_EQ(port.presets[0].initialDirectory, fsPath(input).parent_path().string());
-    EXPECT_EQ(port.presets[0].defaultExtension, "*.txt");
-    EXPECT_EQ(port.presets[0].fileName, "已加密_b.txt");
+    EXPECT_EQ(port.presets[0].extension, ".txt");
+    EXPECT_EQ(port.presets[0].folder, folder.file(""));
+    EXPECT_EQ(port.presets[0].name, "已加密_b.txt");
     EXPECT_EQ(port.events, (std::vector<std::string>{
                                "dialog 已加密_b.txt",
                                "title 正在加密",
@@ -58,16 +57,30 @@ TEST_F(EncryptOperationTest, WritesTheFileAndNamesIt) {
 TEST_F(EncryptOperationTest, ChecksStopBeforeTheDialog) {
     const std::string existing = folder.file("a.txt");
     writeFile(existing, "x");
-    const struct {
+    // A folder, dropped or typed, is no file: no file of its name exists.
+    const std::string aFolder = folder.file("a folder");
+    std::filesystem::create_directory(fsPath(aFolder));
+    std::vector<std::string> names = {"a folder", "a.txt"};
+    struct Case {
         std::string path, password, confirm, message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {existing, "", "", "请输入密码！"},
         {existing, "", "x", "请输入密码！"},
         {existing, "secret", "secret ", "对不起，两次密码不一致！"},
         {existing, "Secret", "secret", "对不起，两次密码不一致！"},
         {folder.file("missing.txt"), "secret", "secret", "指定文件不存在！"},
         {"可直接拖拽文件到这里", "secret", "secret", "指定文件不存在！"},
+        {aFolder, "secret", "secret", "指定文件不存在！"},
+        {aFolder + "/", "secret", "secret", "指定文件不存在！"},
+        // Only the first failing check speaks.
+        {aFolder, "secret", "other", "对不起，两次密码不一致！"},
     };
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink("a folder", fsPath(folder.file("a link")));
+    cases.push_back({folder.file("a link"), "secret", "secret", "指定文件不存在！"});
+    names.insert(names.begin() + 1, "a link");
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " / " + c.password + " / " + c.confirm);
         ScriptedFormPort check;
@@ -77,7 +90,8 @@ TEST_F(EncryptOperationTest, ChecksStopBeforeTheDialog) {
         EncryptOperation(check, cheapestSettings()).run();
         EXPECT_EQ(check.events, std::vector<std::string>{errorBox(c.message)});
     }
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(folder.names(), names);
+    EXPECT_TRUE(std::filesystem::is_empty(fsPath(aFolder)));
 }
 
 TEST_F(EncryptOperationTest, CancelledDialogChangesNothing) {
@@ -145,17 +159,14 @@ TEST_F(EncryptOperationTest, AFolderInTheOutputsPlaceIsReportedAndLeavesNoFile) 
     }
 }
 
-// The window's road: an input that is no file is found out when it is
-// opened, after the dialog, at once, and nothing is written.
-TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
-    std::vector<std::string> inputs = {folder.file("a folder")};
-    std::filesystem::create_directory(fsPath(inputs[0]));
 #ifndef _WIN32
+
+// The window's road: an input that exists but is no file is found out when
+// it is opened, after the dialog, at once, and nothing is written.
+TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
     // No writer ever opens it: opening it to read would wait for ever.
-    inputs.push_back(folder.file("a pipe"));
-    ASSERT_EQ(mkfifo(inputs.back().c_str(), 0600), 0);
-    inputs.push_back("/dev/zero");
-#endif
+    const std::vector<std::string> inputs = {folder.file("a pipe"), "/dev/zero"};
+    ASSERT_EQ(mkfifo(inputs[0].c_str(), 0600), 0);
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         ScriptedFormPort check;
@@ -165,12 +176,10 @@ TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
         EncryptOperation(check, cheapestSettings()).run();
         EXPECT_EQ(check.boxes(), std::vector<std::string>{errorBox("读取指定文件失败！")});
     }
-    std::vector<std::string> names = {"a folder"};
-#ifndef _WIN32
-    names.push_back("a pipe");
-#endif
-    EXPECT_EQ(folder.names(), names);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"a pipe"});
 }
+
+#endif
 
 // Holds a file so that it exists but cannot be read.
 class UnreadableFile {
@@ -314,10 +323,10 @@ TEST_F(EncryptOperationTest, EncryptingOntoTheInputItselfLosesNothing) {
     writeFile(input, "keep me");
     port.path = input;
     port.saveDialog = [](const SaveDialogPreset& preset) -> std::optional<std::string> {
-        return preset.initialDirectory + "/" + preset.fileName;
+        return suggestedPath(preset);
     };
     run();
-    ASSERT_EQ(port.presets.at(0).fileName, "已加密_b.txt");
+    ASSERT_EQ(port.presets.at(0).name, "已加密_b.txt");
     EXPECT_EQ(port.boxes().back(), successBox("加密", port.path));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_b.txt"});
 

@@ -12,13 +12,20 @@
 // prefix (scripts/wine-run) where nothing is installed yet.
 class ReleaseTest : public ::testing::Test {
   protected:
+    static std::string notEnded(const std::string& what, const SetupRun& run) {
+        if (run.startError != 0) {
+            return "the " + what + " did not start: error " + std::to_string(run.startError);
+        }
+        return "the " + what + " did not end: a dialog may be waiting";
+    }
+
     static std::string installer() { return builtFile(MORVANE_INSTALLER); }
     // The same files under a higher version, to see an upgrade.
     static std::string nextInstaller() { return builtFile(MORVANE_NEXT_INSTALLER); }
 
     static void installQuietly(const std::string& setup, const std::string& arguments = {}) {
         const SetupRun run = installSilently(setup, arguments);
-        ASSERT_TRUE(run.ended) << "the installer did not end: a dialog may be waiting";
+        ASSERT_TRUE(run.ended) << notEnded("installer", run);
         ASSERT_EQ(run.exitCode, 0u);
     }
 
@@ -26,7 +33,7 @@ class ReleaseTest : public ::testing::Test {
         ASSERT_TRUE(registryText(HKEY_CURRENT_USER, UNINSTALL_KEY, L"QuietUninstallString"))
             << "no installed-programs entry to uninstall with";
         const SetupRun run = uninstallSilently();
-        ASSERT_TRUE(run.ended) << "the uninstaller did not end: a dialog may be waiting";
+        ASSERT_TRUE(run.ended) << notEnded("uninstaller", run);
         ASSERT_EQ(run.exitCode, 0u);
     }
 

@@ -30,6 +30,7 @@ SetupRun runSetup(const std::string& commandLine) {
     PROCESS_INFORMATION started{};
     if (!job || !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
                                 nullptr, nullptr, &startup, &started)) {
+        run.startError = GetLastError();
         return run;
     }
     UniqueKernelHandle process(started.hProcess);

@@ -12,6 +12,9 @@ struct SetupRun {
     // as one whose error dialog waits for a click would be; they are ended.
     bool ended = false;
     DWORD exitCode = 0;  // of the process started, once ended
+    // GetLastError() of a run that could not even be started, else 0: told
+    // apart from one that hung, which the failure says.
+    DWORD startError = 0;
 };
 [[nodiscard]] SetupRun runSetup(const std::string& commandLine);
 

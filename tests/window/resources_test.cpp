@@ -17,14 +17,42 @@
 
 namespace {
 
-// The build gives the Linux path of morvane.exe; Wine shows the Linux root as Z:.
-std::wstring programPath() {
-    std::wstring path = L"Z:" + widen(MORVANE_EXE);
+// The build gives the Linux paths of the programs; Wine shows the Linux root as Z:.
+std::wstring programPath(const char* linuxPath = MORVANE_EXE) {
+    std::wstring path = L"Z:" + widen(linuxPath);
     for (wchar_t& c : path) {
         if (c == L'/') c = L'\\';
     }
     return path;
 }
+
+// What the two programs' resources have in common, and what is each one's own.
+struct Program {
+    const char* linuxPath;
+    std::string description;
+    std::string fileName;
+    // The Windows settings of its manifest, by namespace and name.
+    std::map<std::pair<std::wstring, std::wstring>, std::string> settings;
+};
+
+const wchar_t* const SETTINGS_2005 = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
+const wchar_t* const SETTINGS_2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+const wchar_t* const SETTINGS_2019 = L"http://schemas.microsoft.com/SMI/2019/WindowsSettings";
+
+const Program PROGRAMS[] = {
+    {MORVANE_EXE,
+     "可加密任意文件",
+     "morvane.exe",
+     {{{SETTINGS_2005, L"dpiAware"}, "true/pm"},
+      {{SETTINGS_2016, L"dpiAwareness"}, "PerMonitorV2"},
+      {{SETTINGS_2016, L"longPathAware"}, "true"}}},
+    // A console program has no controls and no DPI of its own; its text
+    // reaches Windows as UTF-8.
+    {MORVANE_CLI,
+     "在命令行加密和解密任意文件",
+     "morvane-cli.exe",
+     {{{SETTINGS_2016, L"longPathAware"}, "true"}, {{SETTINGS_2019, L"activeCodePage"}, "UTF-8"}}},
+};
 
 class VersionBlock {
   public:
@@ -51,8 +79,8 @@ class VersionBlock {
     std::vector<unsigned char> data_;
 };
 
-TEST(ResourcesTest, VersionBlockIsChinesePrcUnicodeWithItsTexts) {
-    VersionBlock block(programPath());
+void expectVersionBlock(const Program& program) {
+    VersionBlock block(programPath(program.linuxPath));
     ASSERT_TRUE(block.present());
     const auto translation = block.value(L"\\VarFileInfo\\Translation");
     ASSERT_TRUE(translation);
@@ -69,8 +97,17 @@ TEST(ResourcesTest, VersionBlockIsChinesePrcUnicodeWithItsTexts) {
     EXPECT_EQ(info->dwProductVersionMS, 0x00010000u);
     EXPECT_EQ(info->dwProductVersionLS, 0u);
 
-    EXPECT_EQ(block.text(L"FileDescription"), "可加密任意文件");
+    EXPECT_EQ(block.text(L"FileDescription"), program.description);
     EXPECT_EQ(block.text(L"ProductName"), "Morvane");
+    EXPECT_EQ(block.text(L"OriginalFilename"), program.fileName);
+    EXPECT_EQ(block.text(L"FileVersion"), MORVANE_PROJECT_VERSION);
+}
+
+TEST(ResourcesTest, VersionBlocksAreChinesePrcUnicodeWithTheirTextsAndTheOneVersion) {
+    for (const Program& program : PROGRAMS) {
+        SCOPED_TRACE(program.fileName);
+        expectVersionBlock(program);
+    }
 }
 
 struct ModuleTraits {
@@ -124,7 +161,6 @@ TEST_F(ResourceFileTest, ManifestAsksForCommonControls6AndPerMonitorDpi) {
     const std::string text(manifest->begin(), manifest->end());
     EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
               std::string::npos);
-    EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(text.find(">PerMonitorV2<"), std::string::npos);
 }
 
@@ -137,8 +173,8 @@ using UniqueActivationContext = UniqueHandle<ActivationContextTraits>;
 
 // The manifest as the system reads it: an element in the wrong section or
 // namespace, which Windows passes over without a word, is missing here too.
-UniqueActivationContext programContext() {
-    const std::wstring path = programPath();
+UniqueActivationContext programContext(const char* linuxPath) {
+    const std::wstring path = programPath(linuxPath);
     ACTCTXW request{};
     request.cbSize = sizeof(request);
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
@@ -200,6 +236,16 @@ std::set<std::string> supportedWindows(HANDLE context) {
     return names;
 }
 
+ACTCTX_REQUESTED_RUN_LEVEL runLevel(HANDLE context) {
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION information{};
+    SIZE_T size = 0;
+    if (!QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &information,
+                      sizeof information, &size)) {
+        return ACTCTX_RUN_LEVEL_UNSPECIFIED;
+    }
+    return information.RunLevel;
+}
+
 std::optional<std::string> windowsSetting(HANDLE context, const wchar_t* settingsNamespace,
                                           const wchar_t* name) {
     wchar_t value[64] = {};
@@ -211,28 +257,23 @@ std::optional<std::string> windowsSetting(HANDLE context, const wchar_t* setting
     return narrow(value);
 }
 
-TEST(ManifestTest, NamesWindows7To11AndDeclaresItsWindowsSettings) {
-    const UniqueActivationContext context = programContext();
-    ASSERT_TRUE(context) << "no activation context from the manifest: " << GetLastError();
+// Read through the system's own reading of the manifest; the run level
+// there is the one Windows runs the program at.
+TEST(ManifestTest, NamesWindows7To11AsksForNoElevationAndDeclaresItsWindowsSettings) {
+    for (const Program& program : PROGRAMS) {
+        SCOPED_TRACE(program.fileName);
+        const UniqueActivationContext context = programContext(program.linuxPath);
+        ASSERT_TRUE(context) << "no activation context from the manifest: " << GetLastError();
 
-    EXPECT_EQ(
-        supportedWindows(context.get()),
-        (std::set<std::string>{"Windows 10 and 11", "Windows 8.1", "Windows 8", "Windows 7"}));
-
-    const wchar_t* const settings2005 = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
-    const wchar_t* const settings2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
-    const struct {
-        const wchar_t* settingsNamespace;
-        const wchar_t* name;
-        std::string value;
-    } settings[] = {
-        {settings2005, L"dpiAware", "true/pm"},
-        {settings2016, L"dpiAwareness", "PerMonitorV2"},
-        {settings2016, L"longPathAware", "true"},
-    };
-    for (const auto& [settingsNamespace, name, value] : settings) {
-        SCOPED_TRACE(narrow(name));
-        EXPECT_EQ(windowsSetting(context.get(), settingsNamespace, name), value);
+        EXPECT_EQ(
+            supportedWindows(context.get()),
+            (std::set<std::string>{"Windows 10 and 11", "Windows 8.1", "Windows 8", "Windows 7"}));
+        EXPECT_EQ(runLevel(context.get()), ACTCTX_RUN_LEVEL_AS_INVOKER);
+        for (const auto& [where, value] : program.settings) {
+            SCOPED_TRACE(narrow(where.second));
+            EXPECT_EQ(windowsSetting(context.get(), where.first.c_str(), where.second.c_str()),
+                      value);
+        }
     }
 }
 

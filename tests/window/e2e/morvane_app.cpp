@@ -49,8 +49,8 @@ std::string morvaneExePath() {
     return path;
 }
 
-MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments) {
-    const std::wstring program = widen(morvaneExePath());
+MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments, const std::string& programPath) {
+    const std::wstring program = widen(programPath);
     std::wstring commandLine = quoted(program);
     for (const std::string& argument : arguments) commandLine += L" " + quoted(widen(argument));
 

@@ -18,9 +18,11 @@
 // no test leaves a process behind for the next.
 class MorvaneApp {
   public:
-    // Starts the program with these arguments, quoted so that the program's
-    // argument list holds exactly them, and waits for its main window.
-    explicit MorvaneApp(const std::vector<std::string>& arguments = {});
+    // Starts the program (the built one, or a copy at this Windows path) with
+    // these arguments, quoted so that the program's argument list holds
+    // exactly them, and waits for its main window.
+    explicit MorvaneApp(const std::vector<std::string>& arguments = {},
+                        const std::string& program = morvaneExePath());
     // Takes over a program started by other means, such as a shell verb's
     // command line, and waits for its main window.
     explicit MorvaneApp(UniqueKernelHandle process);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ void expectRefusal(const MorvaneApp& app, int button, const std::string& message
 TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing) {
     const std::string input = folder_.file("plain.txt");
     writeFile(input, "data");
+    const std::string aFolder = folder_.file("一个文件夹");
+    std::filesystem::create_directory(fsPath(aFolder));
     const struct {
         const char* what;
         std::string path, password, confirm, message;
@@ -34,6 +37,8 @@ TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing
         {"confirm differs in case", input, "secret", "Secret", "对不起，两次密码不一致！"},
         {"missing input", folder_.file("missing.txt"), "secret", "secret", "指定文件不存在！"},
         {"hint in the path box", "可直接拖拽文件到这里", "secret", "secret", "指定文件不存在！"},
+        // Dropped or typed, a folder is no file.
+        {"a folder", aFolder, "secret", "secret", "指定文件不存在！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -42,7 +47,8 @@ TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing
         ASSERT_TRUE(app.setText(ID_PATH_EDIT, c.path));
         ASSERT_NO_FATAL_FAILURE(typePasswords(app, c.password, c.confirm));
         ASSERT_NO_FATAL_FAILURE(expectRefusal(app, ID_ENCRYPT_BUTTON, c.message));
-        EXPECT_EQ(folder_.names(), std::vector<std::string>{"plain.txt"});
+        EXPECT_EQ(folder_.names(), (std::vector<std::string>{"plain.txt", "一个文件夹"}));
+        EXPECT_TRUE(std::filesystem::is_empty(fsPath(aFolder)));
     }
 }
 
@@ -55,6 +61,8 @@ TEST_F(OperationChecksTest, DecryptWritesNothingOnBadInputOrACancelledDialog) {
     std::string altered = readFile(encrypted);
     altered.back() ^= 0x01;
     writeFile(folder_.file("altered.txt"), altered);
+    const std::string aFolder = folder_.file("一个文件夹");
+    std::filesystem::create_directory(fsPath(aFolder));
     const std::vector<std::string> files = folder_.names();
 
     const struct {
@@ -67,6 +75,7 @@ TEST_F(OperationChecksTest, DecryptWritesNothingOnBadInputOrACancelledDialog) {
         {"altered data", folder_.file("altered.txt"), "right password", "文件已经被非法篡改！"},
         {"plain file", folder_.file("plain.txt"), "right password", "指定文件不是加密文件！"},
         {"missing file", folder_.file("missing.txt"), "right password", "打开指定加密文件失败！"},
+        {"a folder", aFolder, "right password", "打开指定加密文件失败！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
