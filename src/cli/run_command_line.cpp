@@ -4,9 +4,9 @@
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
 #include "console/standard_streams.h"
-#include "container/parallel_thread_count.h"
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
+#include "pipeline/operation_settings.h"
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
@@ -23,7 +23,6 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         return 1;
     }
     const CommandLine& commandLine = std::get<CommandLine>(parsed);
-    setParallelThreadCount(commandLine.threads);
 
     // Before the password is asked for and the key derived, which takes a
     // second: the common refusal comes at once.
@@ -39,10 +38,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     // messages are the program's own. The output stands in the arguments
     // before the run begins, so a decryption reads its file once.
     ConsoleFormPort port(commandLine, entered);
+    OperationSettings settings = OperationSettings::standard();
+    if (commandLine.threads != 0) settings.threads = commandLine.threads;
     if (commandLine.command == Command::Encrypt) {
-        EncryptOperation(port).run();
+        EncryptOperation(port, settings).run();
     } else {
-        DecryptOperation(port, OutputChosen::BeforeCheck).run();
+        DecryptOperation(port, settings, OutputChosen::BeforeCheck).run();
     }
     return port.succeeded() ? 0 : 1;
 }
