@@ -15,7 +15,6 @@
 
 #include "container/container_writer.h"
 #include "container/data_digest.h"
-#include "pipeline/batch.h"
 #include "pipeline/container_file.h"
 #include "pipeline/file_bytes.h"
 #include "pipeline/open_data.h"
@@ -28,6 +27,8 @@ namespace {
 constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t FILE_SIZE = 191 * MIB;
 constexpr int RUNS = 5;
+// The digest and sealing stages hand out this many segments at a time.
+constexpr std::size_t BATCH = 16;
 const std::string PASSWORD = "bench password";
 
 [[noreturn]] void fail(const char* what) {
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     std::printf("%zu MiB, best of %d runs; time in s, CPU time in s\n", FILE_SIZE / MIB, RUNS);
     std::printf("%8s %20s %20s %20s\n", "threads", "data digest", "seal segments",
                 "read+open+digest");
-    Bytes sealed(BATCH_SEGMENTS * (MIB + 16));
+    Bytes sealed(BATCH * (MIB + 16));
     for (const std::size_t threads : {1, 2, 4, 8, 16}) {
         const OperationSettings settings = {threads, KdfCost::cheapest()};
         ParallelWorkers workers(threads);
@@ -109,9 +110,9 @@ int main(int argc, char** argv) {
         // taken in order.
         const Timing digest = measure([&] {
             DataDigest whole(data.size());
-            std::vector<DataLeaf> leaves(BATCH_SEGMENTS);
-            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH_SEGMENTS) {
-                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MIB - at);
+            std::vector<DataLeaf> leaves(BATCH);
+            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH) {
+                const std::size_t count = std::min(BATCH, FILE_SIZE / MIB - at);
                 workers.run(count, [&](std::size_t i) {
                     leaves[i] = DataLeaf();
                     leaves[i].update(std::span(data).subspan((at + i) * MIB, MIB));
@@ -120,15 +121,15 @@ int main(int argc, char** argv) {
             }
             (void)whole.finish();
         });
-        // As sealFile does: a batch at a time, each segment on its own.
+        // Sealing alone, each segment on its own, with no reading or writing.
         std::optional<ReplacingFile> scratch = ReplacingFile::create(container);
         if (!scratch) fail("a scratch file");
         FileSink scratchSink(*scratch);
         ContainerWriter writer(scratchSink);
         if (!writer.start(PASSWORD, KdfCost::cheapest())) fail("a writer");
         const Timing seal = measure([&] {
-            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH_SEGMENTS) {
-                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MIB - at);
+            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH) {
+                const std::size_t count = std::min(BATCH, FILE_SIZE / MIB - at);
                 workers.run(count, [&](std::size_t i) {
                     writer.seal(at + i, false, std::span(data).subspan((at + i) * MIB, MIB),
                                 &sealed[i * (MIB + 16)]);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "operations/form_port.h"
-#include "pipeline/batch.h"
+#include "pipeline/data_progress.h"
 
 // The progress of one operation on the port: of unknown length from the
 // start, then bytes done of a total, and nothing once the operation ends,

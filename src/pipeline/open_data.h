@@ -4,7 +4,7 @@
 #include "container/container_reader.h"
 #include "container/records.h"
 #include "container/verdict.h"
-#include "pipeline/batch.h"
+#include "pipeline/data_progress.h"
 #include "pipeline/operation_settings.h"
 
 struct OpenedData {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-// Helper threads kept for a series of parallel calls, one per batch of a
-// stream: starting threads for every call would cost more than the wake-up
-// of kept ones. The helpers are joined when the object goes.
+// Helper threads kept for a series of parallel calls: starting threads for
+// every call would cost more than the wake-up of kept ones. The helpers are
+// joined when the object goes.
 class ParallelWorkers {
   public:
     // `threads` counts the caller, which works in every call too. Threads

@@ -1,0 +1,116 @@
+#include "pipeline/segment_pipeline.h"
+
+#include <algorithm>
+
+#include "pipeline/parallel_workers.h"
+#include "platform/secret_text.h"
+
+namespace {
+
+// The most threads at work on one stream: each holds a room of two
+// segments, so this bounds the memory of an operation on any machine.
+constexpr std::size_t MOST_THREADS = 16;
+// How many segments the threads may take ahead of the one that the digest
+// adds next: a thread that is held up stops the others only that far on.
+constexpr std::size_t AHEAD = 4 * MOST_THREADS;
+// Progress is told about as often as this many bytes of the data are done.
+constexpr std::uint64_t PROGRESS_STEP = 16 * SEGMENT_SIZE;
+
+}  // namespace
+
+SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize,
+                                 std::size_t threads, const DataProgress& progress)
+    : layout_(layout), progress_(progress), digest_(dataSize), begun_(AHEAD) {
+    const std::uint64_t most = std::min<std::uint64_t>(MOST_THREADS, layout.segments());
+    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(most, threads));
+    for (std::size_t t = 0; t < count; ++t) {
+        rooms_.push_back(std::make_unique<PlainBuffer>(layout.sealedSize(0) + layout.plainSize(0)));
+    }
+}
+
+SegmentPipeline::~SegmentPipeline() {
+    for (Begun& begun : begun_) wipeSecret(begun.start);
+}
+
+bool SegmentPipeline::run(SegmentWork& work) {
+    ParallelWorkers workers(rooms_.size());
+    caller_ = std::this_thread::get_id();
+    workers.run(rooms_.size(), [&](std::size_t t) {
+        unsigned char* room = rooms_[t]->data();
+        serve(work, {room, room + layout_.sealedSize(0)});
+    });
+    if (thrown_) std::rethrow_exception(thrown_);
+    if (stopped_) return false;
+    reportUpTo(layout_.segments());
+    return true;
+}
+
+void SegmentPipeline::serve(SegmentWork& work, SegmentRoom room) {
+    while (const std::optional<std::uint64_t> index = claim()) {
+        const std::optional<std::span<const unsigned char>> plain = work.make(*index, room);
+        if (!plain) return stop();
+        // No other thread touches the place of a segment not yet added.
+        Begun& begun = begun_[*index % AHEAD];
+        begun.startSize = std::min(plain->size(), RECORDS_HEAD_SIZE);
+        std::copy_n(plain->begin(), begun.startSize, begun.start.begin());
+        begun.leaf = SegmentDigest::begin(*plain);
+        if (!work.write(*index, room)) return stop();
+
+        const std::uint64_t added = add(begun);
+        if (std::this_thread::get_id() != caller_) continue;
+        try {
+            reportUpTo(added);
+        } catch (...) {
+            // Thrown on once the other threads have stopped.
+            {
+                const std::lock_guard lock(mutex_);
+                thrown_ = std::current_exception();
+            }
+            return stop();
+        }
+    }
+}
+
+std::optional<std::uint64_t> SegmentPipeline::claim() {
+    const std::uint64_t segments = layout_.segments();
+    std::unique_lock lock(mutex_);
+    advanced_.wait(lock,
+                   [&] { return stopped_ || claimed_ == segments || claimed_ < added_ + AHEAD; });
+    if (stopped_ || claimed_ == segments) return std::nullopt;
+    return claimed_++;
+}
+
+std::uint64_t SegmentPipeline::add(Begun& begun) {
+    std::uint64_t added = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        begun.ready = true;
+        while (added_ < layout_.segments() && begun_[added_ % AHEAD].ready) {
+            Begun& next = begun_[added_ % AHEAD];
+            digest_.add({next.start.data(), next.startSize}, next.leaf);
+            next.ready = false;
+            ++added_;
+        }
+        added = added_;
+    }
+    advanced_.notify_all();
+    return added;
+}
+
+void SegmentPipeline::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    advanced_.notify_all();
+}
+
+void SegmentPipeline::reportUpTo(std::uint64_t added) {
+    if (ended_) return;
+    ended_ = added == layout_.segments();
+    const std::uint64_t stream = ended_ ? layout_.streamSize() : added * SEGMENT_SIZE;
+    const std::uint64_t done = stream - std::min<std::uint64_t>(stream, RECORDS_HEAD_SIZE);
+    if (!ended_ && done - reported_ < PROGRESS_STEP) return;
+    progress_(done);
+    reported_ = done;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "container/plain_buffer.h"
+#include "container/records.h"
+#include "container/segment_digest.h"
+#include "container/segment_layout.h"
+#include "pipeline/data_progress.h"
+
+// A thread's room for one segment: its sealed bytes and its plain bytes,
+// each as large as the stream's first segment, the largest.
+struct SegmentRoom {
+    unsigned char* sealed;
+    unsigned char* plain;
+};
+
+// What a pipeline does to each segment, on the thread that took it.
+class SegmentWork {
+  public:
+    // Reads segment `index` and seals or opens it in `room`: its plain bytes,
+    // or nothing to stop every thread, for a reason that the work keeps.
+    virtual std::optional<std::span<const unsigned char>> make(std::uint64_t index,
+                                                               SegmentRoom room) = 0;
+    // Writes what make() left in `room`, once the digest of its plain bytes
+    // is begun: false to stop every thread.
+    [[nodiscard]] virtual bool write(std::uint64_t index, SegmentRoom room) = 0;
+
+  protected:
+    ~SegmentWork() = default;
+};
+
+// Every thread takes the next segment as soon as it is free, and reads,
+// seals or opens, hashes and writes it while its bytes are in that core's
+// cache, rather than the threads going a batch at a time from stage to
+// stage: a batch waits for its slowest segment, and one that does not
+// divide among the threads leaves most of them idle at its end. What must
+// go in order, the end of each digest chunk, is a few bytes a segment.
+// Memory is a room for each thread, whatever the stream's length.
+class SegmentPipeline {
+  public:
+    // Up to `threads`, the caller's among them. The rooms are made here,
+    // before any thread, so that memory too short for both goes to them.
+    SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize, std::size_t threads,
+                    const DataProgress& progress);
+    SegmentPipeline(const SegmentPipeline&) = delete;
+    SegmentPipeline& operator=(const SegmentPipeline&) = delete;
+    ~SegmentPipeline();
+
+    // Does `work` to every segment and returns once every thread stopped:
+    // true when each segment was done, its digest taken and the progress
+    // told of the end. Progress is told on the caller's thread only, and
+    // what it throws is thrown on from here once the other threads stopped.
+    [[nodiscard]] bool run(SegmentWork& work);
+    // The data's digest, once run() was true.
+    std::string finishDigest() { return digest_.finish(); }
+
+  private:
+    // What the digest needs of a segment whose digest was begun, kept until
+    // its turn.
+    struct Begun {
+        std::array<unsigned char, RECORDS_HEAD_SIZE> start{};
+        std::size_t startSize = 0;
+        std::optional<DataLeaf> leaf;
+        bool ready = false;
+    };
+
+    void serve(SegmentWork& work, SegmentRoom room);
+    std::optional<std::uint64_t> claim();
+    // The segments added to the digest so far, this one too.
+    std::uint64_t add(Begun& begun);
+    void stop();
+    void reportUpTo(std::uint64_t added);
+
+    const SegmentLayout& layout_;
+    const DataProgress& progress_;
+    std::vector<std::unique_ptr<PlainBuffer>> rooms_;
+    SegmentDigest digest_;
+    std::vector<Begun> begun_;  // segment i's at i % its size
+
+    std::mutex mutex_;
+    std::condition_variable advanced_;
+    std::uint64_t claimed_ = 0;
+    std::uint64_t added_ = 0;
+    bool stopped_ = false;
+    std::exception_ptr thrown_;
+
+    // Only the caller's thread tells the progress.
+    std::thread::id caller_;
+    std::uint64_t reported_ = 0;
+    bool ended_ = false;
+};
