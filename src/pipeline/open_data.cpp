@@ -8,7 +8,6 @@
 
 #include "container/segment_layout.h"
 #include "pipeline/segment_pipeline.h"
-#include "pipeline/shared_sink.h"
 #include "platform/secret_text.h"
 
 namespace {
@@ -17,9 +16,7 @@ namespace {
 class SegmentOpening : public SegmentWork {
   public:
     SegmentOpening(const ContainerReader& reader, ByteSink* sink)
-        : reader_(reader), layout_(*reader.layout()) {
-        if (sink) sink_.emplace(*sink);
-    }
+        : reader_(reader), layout_(*reader.layout()), sink_(sink), written_(sink != nullptr) {}
     SegmentOpening(const SegmentOpening&) = delete;
     SegmentOpening& operator=(const SegmentOpening&) = delete;
     ~SegmentOpening() { wipeSecret(first_); }
@@ -32,12 +29,13 @@ class SegmentOpening : public SegmentWork {
     bool unreadable() const { return unreadable_; }
     // The records head as this reading found it.
     const std::array<unsigned char, RECORDS_HEAD_SIZE>& first() const { return first_; }
-    bool written() { return sink_ && sink_->written(); }
+    bool written() const { return written_; }
 
   private:
     const ContainerReader& reader_;
     const SegmentLayout& layout_;
-    std::optional<SharedSink> sink_;
+    ByteSink* sink_;
+    bool written_;  // until a write fails
     std::atomic<bool> unreadable_ = false;
     std::array<unsigned char, RECORDS_HEAD_SIZE> first_{};
 };
@@ -71,7 +69,7 @@ bool SegmentOpening::write(std::uint64_t index, SegmentRoom room) {
     } else {
         offset -= RECORDS_HEAD_SIZE;
     }
-    (void)sink_->writeAt(offset, bytes);
+    if (written_) written_ = sink_->writeAt(offset, bytes);
     return true;
 }
 

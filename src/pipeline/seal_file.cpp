@@ -12,7 +12,6 @@
 #include "container/records.h"
 #include "container/segment_layout.h"
 #include "pipeline/segment_pipeline.h"
-#include "pipeline/shared_sink.h"
 #include "platform/files.h"
 #include "platform/secret_text.h"
 
@@ -48,10 +47,11 @@ class SegmentSealing : public SegmentWork {
     const InputFile& input_;
     ContainerWriter& writer_;
     const SegmentLayout& layout_;
-    SharedSink output_;
+    ByteSink& output_;
     PlainBuffer first_;
     std::unique_ptr<unsigned char[]> sealedFirst_;
     std::atomic<bool> inputFailed_ = false;
+    bool written_ = true;  // until a write fails
 };
 
 std::optional<std::span<const unsigned char>> SegmentSealing::make(std::uint64_t index,
@@ -72,7 +72,9 @@ std::optional<std::span<const unsigned char>> SegmentSealing::make(std::uint64_t
 
 bool SegmentSealing::write(std::uint64_t index, SegmentRoom room) {
     if (index == 0) return true;
-    return output_.writeAt(layout_.fileOffset(index), {room.sealed, layout_.sealedSize(index)});
+    if (!written_) return false;
+    written_ = output_.writeAt(layout_.fileOffset(index), {room.sealed, layout_.sealedSize(index)});
+    return written_;
 }
 
 bool SegmentSealing::sealFirst(std::string_view dataDigest) {

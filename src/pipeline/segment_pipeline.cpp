@@ -26,6 +26,8 @@ SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t data
     for (std::size_t t = 0; t < count; ++t) {
         rooms_.push_back(std::make_unique<PlainBuffer>(layout.sealedSize(0) + layout.plainSize(0)));
     }
+    turns_ = std::vector<Turn>(count);
+    queued_.resize(count);
 }
 
 SegmentPipeline::~SegmentPipeline() {
@@ -35,26 +37,28 @@ SegmentPipeline::~SegmentPipeline() {
 bool SegmentPipeline::run(SegmentWork& work) {
     ParallelWorkers workers(rooms_.size());
     caller_ = std::this_thread::get_id();
-    workers.run(rooms_.size(), [&](std::size_t t) {
-        unsigned char* room = rooms_[t]->data();
-        serve(work, {room, room + layout_.sealedSize(0)});
-    });
+    workers.run(rooms_.size(), [&](std::size_t t) { serve(work, t); });
     if (thrown_) std::rethrow_exception(thrown_);
     if (stopped_) return false;
     reportUpTo(layout_.segments());
     return true;
 }
 
-void SegmentPipeline::serve(SegmentWork& work, SegmentRoom room) {
+SegmentRoom SegmentPipeline::room(std::size_t thread) {
+    unsigned char* bytes = rooms_[thread]->data();
+    return {bytes, bytes + layout_.sealedSize(0)};
+}
+
+void SegmentPipeline::serve(SegmentWork& work, std::size_t thread) {
     while (const std::optional<std::uint64_t> index = claim()) {
-        const std::optional<std::span<const unsigned char>> plain = work.make(*index, room);
+        const std::optional<std::span<const unsigned char>> plain = work.make(*index, room(thread));
         if (!plain) return stop();
         // No other thread touches the place of a segment not yet added.
         Begun& begun = begun_[*index % AHEAD];
         begun.startSize = std::min(plain->size(), RECORDS_HEAD_SIZE);
         std::copy_n(plain->begin(), begun.startSize, begun.start.begin());
         begun.leaf = SegmentDigest::begin(*plain);
-        if (!work.write(*index, room)) return stop();
+        if (!writeInTurn(work, thread, *index)) return stop();
 
         const std::uint64_t added = add(begun);
         if (std::this_thread::get_id() != caller_) continue;
@@ -78,6 +82,31 @@ std::optional<std::uint64_t> SegmentPipeline::claim() {
                    [&] { return stopped_ || claimed_ == segments || claimed_ < added_ + AHEAD; });
     if (stopped_ || claimed_ == segments) return std::nullopt;
     return claimed_++;
+}
+
+bool SegmentPipeline::writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index) {
+    std::unique_lock lock(writeMutex_);
+    Turn& mine = turns_[thread];
+    mine.index = index;
+    mine.waiting = true;
+    queued_[queuedTo_++ % queued_.size()] = thread;
+    if (writing_) {
+        mine.done.wait(lock, [&] { return !mine.waiting; });
+        return mine.written;
+    }
+    writing_ = true;
+    while (queuedFrom_ != queuedTo_) {
+        const std::size_t next = queued_[queuedFrom_++ % queued_.size()];
+        Turn& turn = turns_[next];
+        lock.unlock();
+        const bool written = work.write(turn.index, room(next));
+        lock.lock();
+        turn.written = written;
+        turn.waiting = false;
+        turn.done.notify_one();
+    }
+    writing_ = false;
+    return mine.written;
 }
 
 std::uint64_t SegmentPipeline::add(Begun& begun) {

@@ -34,7 +34,8 @@ class SegmentWork {
     virtual std::optional<std::span<const unsigned char>> make(std::uint64_t index,
                                                                SegmentRoom room) = 0;
     // Writes what make() left in `room`, once the digest of its plain bytes
-    // is begun: false to stop every thread.
+    // is begun: false to stop every thread. On one thread at a time, as a
+    // sink takes its writes, and not always on the one that made it.
     [[nodiscard]] virtual bool write(std::uint64_t index, SegmentRoom room) = 0;
 
   protected:
@@ -48,6 +49,11 @@ class SegmentWork {
 // divide among the threads leaves most of them idle at its end. What must
 // go in order, the end of each digest chunk, is a few bytes a segment.
 // Memory is a room for each thread, whatever the stream's length.
+//
+// The writes are the one stage that cannot be spread: a sink takes one at a
+// time. A thread that finds none going writes its own segment and then
+// every one that others queued meanwhile, until none is left, so that the
+// writes follow one another without a thread being woken for each.
 class SegmentPipeline {
   public:
     // Up to `threads`, the caller's among them. The rooms are made here,
@@ -76,8 +82,19 @@ class SegmentPipeline {
         bool ready = false;
     };
 
-    void serve(SegmentWork& work, SegmentRoom room);
+    // A thread's segment made and waiting to be written.
+    struct Turn {
+        std::uint64_t index = 0;
+        bool waiting = false;
+        bool written = false;
+        std::condition_variable done;
+    };
+
+    SegmentRoom room(std::size_t thread);
+    void serve(SegmentWork& work, std::size_t thread);
     std::optional<std::uint64_t> claim();
+    // Writes the thread's segment, now or in another thread's turn.
+    bool writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index);
     // The segments added to the digest so far, this one too.
     std::uint64_t add(Begun& begun);
     void stop();
@@ -95,6 +112,13 @@ class SegmentPipeline {
     std::uint64_t added_ = 0;
     bool stopped_ = false;
     std::exception_ptr thrown_;
+
+    std::mutex writeMutex_;
+    std::vector<Turn> turns_;          // one a thread
+    std::vector<std::size_t> queued_;  // the threads whose turn is next, in a ring
+    std::uint64_t queuedFrom_ = 0;
+    std::uint64_t queuedTo_ = 0;
+    bool writing_ = false;
 
     // Only the caller's thread tells the progress.
     std::thread::id caller_;
