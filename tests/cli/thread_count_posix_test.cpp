@@ -145,10 +145,9 @@ TEST(ThreadCount, TheRunHasTheThreadsThatItsCountGives) {
         std::vector<std::string> arguments;
         std::size_t threads;
     } cases[] = {
-        // Encryption's threads and the one that writes behind them.
-        {"encrypt, one thread", {"encrypt", input, "-o", encrypted, "--threads", "1"}, 2},
-        {"encrypt, three", {"encrypt", input, "-o", encrypted, "--force", "--threads", "3"}, 4},
-        {"encrypt, one per CPU", {"encrypt", input, "-o", encrypted, "--force"}, byDefault + 1},
+        {"encrypt, one thread", {"encrypt", input, "-o", encrypted, "--threads", "1"}, 1},
+        {"encrypt, three", {"encrypt", input, "-o", encrypted, "--force", "--threads", "3"}, 3},
+        {"encrypt, one per CPU", {"encrypt", input, "-o", encrypted, "--force"}, byDefault},
         {"decrypt, one thread",
          {"decrypt", encrypted, "-o", folder.file("back 1"), "--threads", "1"},
          1},
