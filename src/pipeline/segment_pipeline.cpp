@@ -24,7 +24,10 @@ SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t data
     const std::uint64_t most = std::min<std::uint64_t>(MOST_THREADS, layout.segments());
     const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(most, threads));
     for (std::size_t t = 0; t < count; ++t) {
-        rooms_.push_back(std::make_unique<PlainBuffer>(layout.sealedSize(0) + layout.plainSize(0)));
+        // Left as the system gives it, as every byte is written before it is
+        // read, so that the threads take the first faults of its pages.
+        rooms_.push_back(std::make_unique_for_overwrite<unsigned char[]>(layout.sealedSize(0) +
+                                                                         layout.plainSize(0)));
     }
     turns_ = std::vector<Turn>(count);
     queued_.resize(count);
@@ -37,7 +40,10 @@ SegmentPipeline::~SegmentPipeline() {
 bool SegmentPipeline::run(SegmentWork& work) {
     ParallelWorkers workers(rooms_.size());
     caller_ = std::this_thread::get_id();
-    workers.run(rooms_.size(), [&](std::size_t t) { serve(work, t); });
+    workers.run(rooms_.size(), [&](std::size_t t) {
+        serve(work, t);
+        wipeSecret({room(t).plain, layout_.plainSize(0)});
+    });
     if (thrown_) std::rethrow_exception(thrown_);
     if (stopped_) return false;
     reportUpTo(layout_.segments());
@@ -45,7 +51,7 @@ bool SegmentPipeline::run(SegmentWork& work) {
 }
 
 SegmentRoom SegmentPipeline::room(std::size_t thread) {
-    unsigned char* bytes = rooms_[thread]->data();
+    unsigned char* bytes = rooms_[thread].get();
     return {bytes, bytes + layout_.sealedSize(0)};
 }
 

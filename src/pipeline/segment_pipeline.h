@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "container/plain_buffer.h"
 #include "container/records.h"
 #include "container/segment_digest.h"
 #include "container/segment_layout.h"
@@ -48,7 +47,9 @@ class SegmentWork {
 // stage: a batch waits for its slowest segment, and one that does not
 // divide among the threads leaves most of them idle at its end. What must
 // go in order, the end of each digest chunk, is a few bytes a segment.
-// Memory is a room for each thread, whatever the stream's length.
+// Memory is a room for each thread, whatever the stream's length. Each
+// thread wipes the plain half of its room when it is done, side by side
+// with the others, rather than one thread wiping every room at the end.
 //
 // The writes are the one stage that cannot be spread: a sink takes one at a
 // time. A thread that finds none going writes its own segment and then
@@ -102,7 +103,7 @@ class SegmentPipeline {
 
     const SegmentLayout& layout_;
     const DataProgress& progress_;
-    std::vector<std::unique_ptr<PlainBuffer>> rooms_;
+    std::vector<std::unique_ptr<unsigned char[]>> rooms_;
     SegmentDigest digest_;
     std::vector<Begun> begun_;  // segment i's at i % its size
 
