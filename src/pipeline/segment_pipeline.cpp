@@ -43,6 +43,7 @@ bool SegmentPipeline::run(SegmentWork& work) {
     workers.run(rooms_.size(), [&](std::size_t t) {
         serve(work, t);
         wipeSecret({room(t).plain, layout_.plainSize(0)});
+        rooms_[t].reset();
     });
     if (thrown_) std::rethrow_exception(thrown_);
     if (stopped_) return false;

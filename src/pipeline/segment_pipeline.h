@@ -48,8 +48,9 @@ class SegmentWork {
 // divide among the threads leaves most of them idle at its end. What must
 // go in order, the end of each digest chunk, is a few bytes a segment.
 // Memory is a room for each thread, whatever the stream's length. Each
-// thread wipes the plain half of its room when it is done, side by side
-// with the others, rather than one thread wiping every room at the end.
+// thread wipes the plain half of its room and frees it when it is done,
+// side by side with the others, rather than one thread doing it for every
+// room at the end.
 //
 // The writes are the one stage that cannot be spread: a sink takes one at a
 // time. A thread that finds none going writes its own segment and then
