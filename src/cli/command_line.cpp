@@ -130,12 +130,16 @@ class Parser {
             line_.command = Command::Encrypt;
         } else if (positional[0] == "decrypt") {
             line_.command = Command::Decrypt;
+        } else if (positional[0] == "verify") {
+            line_.command = Command::Verify;
         } else {
             return UsageError{"unknown command " + positional[0]};
         }
         if (positional.size() < 2) return UsageError{"no FILE given"};
-        if (positional.size() > 2) return UsageError{"more than one FILE given"};
-        line_.file = positional[1];
+        line_.files.assign(positional.begin() + 1, positional.end());
+        if (line_.command == Command::Verify && (line_.output || line_.force)) {
+            return UsageError{"verify writes nothing: -o and --force have no place in it"};
+        }
         return line_;
     }
 

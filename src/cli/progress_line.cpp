@@ -65,8 +65,9 @@ void ProgressLine::show(const Progress& progress) {
     if (!started_) started_ = now;
     if (drawn_ && now - *drawn_ < REDRAW_INTERVAL) return;
     drawn_ = now;
-    const std::string text = progressText(progress.done, progress.total,
-                                          std::chrono::duration<double>(now - *started_).count());
+    const std::string text =
+        label_ + progressText(progress.done, progress.total,
+                              std::chrono::duration<double>(now - *started_).count());
     // Spaces cover what is left of a longer line before.
     const std::size_t width = columns(text);
     write_("\r" + text + std::string(width_ > width ? width_ - width : 0, ' '));

@@ -1,12 +1,37 @@
 #include "cli/run_command_line.h"
 
+#include <algorithm>
+
 #include "cli/console_form_port.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
+#include "cli/stream_directions.h"
 #include "console/standard_streams.h"
 #include "container/parallel_thread_count.h"
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
+
+namespace {
+
+// The same operations as the window's, on this thread: their checks and
+// messages are the program's own. The output stands in the arguments before
+// the run begins, so a decryption reads its file once.
+bool runOperation(Command command, ConsoleFormPort& port) {
+    switch (command) {
+        case Command::Encrypt:
+            EncryptOperation(port).run();
+            break;
+        case Command::Decrypt:
+            DecryptOperation(port, OutputChosen::BeforeCheck).run();
+            break;
+        case Command::Verify:
+            DecryptOperation(port, OutputChosen::Never).run();
+            break;
+    }
+    return port.succeeded();
+}
+
+}  // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
@@ -25,24 +50,43 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     const CommandLine& commandLine = std::get<CommandLine>(parsed);
     setParallelThreadCount(commandLine.threads);
 
-    // Before the password is asked for and the key derived, which takes a
-    // second: the common refusal comes at once.
-    if (const std::optional<std::string> refusal =
-            targetRefusal(outputTarget(commandLine), commandLine.force)) {
+    if (const std::optional<std::string> refusal = streamRefusal(commandLine)) {
         writeStandardError(*refusal);
         return 1;
     }
+    const OutputTargets targets = outputTargets(commandLine);
+    if (targets.refusal) {
+        writeStandardError(*targets.refusal);
+        return 1;
+    }
+    // Before the password is asked for and the key derived, which takes a
+    // second: the common refusal comes at once. A file whose output is
+    // refused is left out, and the others go on.
+    const std::size_t count = commandLine.files.size();
+    std::vector<bool> refused(count, false);
+    bool failed = false;
+    for (std::size_t i = 0; i < targets.paths.size(); ++i) {
+        if (const std::optional<std::string> refusal =
+                targetRefusal(targets.paths[i], commandLine.force)) {
+            writeStandardError(*refusal);
+            refused[i] = failed = true;
+        }
+    }
+    if (std::find(refused.begin(), refused.end(), false) == refused.end()) return 1;
 
+    // Asked once for the whole run; every file still gets a salt and keys of
+    // its own.
     EnteredPasswords entered;
     if (!enterPasswords(commandLine, entered)) return 1;
-    // The same operations as the window's, on this thread: their checks and
-    // messages are the program's own. The output stands in the arguments
-    // before the run begins, so a decryption reads its file once.
-    ConsoleFormPort port(commandLine, entered);
-    if (commandLine.command == Command::Encrypt) {
-        EncryptOperation(port).run();
-    } else {
-        DecryptOperation(port, OutputChosen::BeforeCheck).run();
+    const std::string noTarget;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (refused[i]) continue;
+        const std::optional<PlaceInRun> place =
+            count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
+        ConsoleFormPort port(commandLine.files[i],
+                             targets.paths.empty() ? noTarget : targets.paths[i], commandLine.force,
+                             entered, place);
+        if (!runOperation(commandLine.command, port)) failed = true;
     }
-    return port.succeeded() ? 0 : 1;
+    return failed ? 1 : 0;
 }

@@ -77,13 +77,18 @@ void DecryptOperation::decrypt() {
     if (!head.dataDigest || !head.dataFills(reader.layout()->streamSize())) {
         return failChecking("文件已经被非法篡改！");
     }
-    if (chosen_ == OutputChosen::AfterCheck) {
+    if (chosen_ != OutputChosen::BeforeCheck) {
         const OpenedData checked = openData(reader, head, nullptr, progress.of(*head.dataLength));
         if (checked.check != DataCheck::Sound) {
             return failChecking(dataFailureMessage(checked.check));
         }
         reader.close();
         progress.end();
+    }
+    if (chosen_ == OutputChosen::Never) {
+        port_.setTitle(PROGRAM_TITLE);
+        notify(port_, "校验加密文件“" + path + "”成功！", MessageKind::Success);
+        return;
     }
 
     const std::optional<std::string> output =

@@ -13,8 +13,10 @@ struct RecordsHead;
 // the window asks: the data is checked before the dialog, keeping none of
 // it, and read again after it into the chosen folder. Before the check, for
 // a front end whose answer stands before it starts: the data is then read
-// once, checked as it is decrypted into the output's folder.
-enum class OutputChosen { AfterCheck, BeforeCheck };
+// once, checked as it is decrypted into the output's folder. Never, for a
+// front end that asks whether a file is sound: the check is the whole run,
+// nothing is written anywhere and its success is said as such.
+enum class OutputChosen { AfterCheck, BeforeCheck, Never };
 
 // Checks the encrypted file named in the path box and writes its data back
 // out at a place the user confirms. Runs on a worker thread.
