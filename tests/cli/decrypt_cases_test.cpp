@@ -1,0 +1,107 @@
+// morvane-cli decrypt, one file or several, into files or a pipe: where each
+// output goes, what is refused before the password is asked, and a set in
+// which some files fail while the others are done.
+#include <gtest/gtest.h>
+
+#include "cli/command_cases.h"
+#include "cli/container_set.h"
+
+namespace {
+
+bool holdsTheBytes(const std::string& output, const std::string& sourceBytes) {
+    return readFile(output) == sourceBytes;
+}
+
+std::string opened(const std::string& output) {
+    return "创建解密文件“" + output + "”成功！\n";
+}
+
+const std::vector<std::string> KEY = {"--password-file", "$F/key"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more = KEY) {
+    arguments.insert(arguments.begin(), "decrypt");
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(DecryptCases, EachAsItsTableSays) {
+    expectCases(
+        {
+            {"several files, each beside its input",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}),
+             "",
+             {},
+             0,
+             opened("$F/已解密_a.txt") + opened("$F/已解密_b 二.bin"),
+             "",
+             {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
+            {"several files into the folder -o names",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/out"}),
+             "",
+             {},
+             0,
+             opened("$F/out/已解密_a.txt") + opened("$F/out/已解密_b 二.bin"),
+             "",
+             {{"out/已解密_a.txt", "a.txt"}, {"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"one file into -o DIR/",
+             with({"$F/已加密_b 二.bin", "-o", "$F/out/"}),
+             "",
+             {},
+             0,
+             opened("$F/out/已解密_b 二.bin"),
+             "",
+             {{"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"several files and an -o that is no folder",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/a.txt"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “$F/a.txt” is not an existing folder (-o names one with several "
+             "files, or with a separator at its end)\n",
+             {}},
+            {"two files to one output",
+             with({"$F/已加密_a.txt", "$F/out/已加密_a.txt", "-o", "$F/out"}, {}),
+             "",
+             {"out/已加密_a.txt"},
+             1,
+             "",
+             "morvane-cli: “$F/已加密_a.txt” and “$F/out/已加密_a.txt” would both be written to "
+             "“$F/out/已解密_a.txt”\n",
+             {}},
+            {"a set in which each failure has its message and the sound file is done",
+             with({"$F/tampered.bin", "$F/other.bin", "$F/已加密_a.txt", "$F/plain.txt",
+                   "$F/gone.bin", "$F/已加密_b 二.bin"}),
+             "",
+             {"已解密_b 二.bin"},
+             1,
+             opened("$F/已解密_a.txt"),
+             "morvane-cli: “$F/已解密_b 二.bin” exists; use --force to replace it\n"
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
+             "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
+             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！\n",
+             {{"已解密_a.txt", "a.txt"}}},
+            {"one file that fails says the message alone",
+             with({"$F/tampered.bin"}),
+             "",
+             {},
+             1,
+             "",
+             "文件已经被非法篡改！\n",
+             {}},
+            {"from standard input",
+             with({"-", "-o", "$F/out/x"}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: decrypt cannot read standard input: the whole container is checked "
+             "before any of its data is given out, and then read again, so it must be a file\n",
+             {}},
+        },
+        makeContainerSet, holdsTheBytes);
+}
+
+}  // namespace
