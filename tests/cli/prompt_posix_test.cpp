@@ -197,6 +197,8 @@ TEST_F(Prompt, ASetIsAskedOnceAndItsProgressCountsAndNamesItsFiles) {
             ASSERT_TRUE(session.waitFor("确认："));
             session.type(secret + "\n");
         }
+        // A run that asks again waits at the prompt: it fails here, without waiting.
+        ASSERT_TRUE(session.waitFor(names.back() + "”成功！")) << session.shown();
         EXPECT_EQ(session.finish(), 0) << session.shown();
         const std::string& shown = session.shown();
         EXPECT_EQ(occurrences(shown, "密码："), 1u) << shown;
