@@ -15,8 +15,6 @@ class ScriptedFormPort : public FormPort {
     std::string path = "可直接拖拽文件到这里";
     std::string password;
     std::string confirm;
-    std::string remember = "记住密码";
-    bool onTop = false;
     // Answers the save dialog; the default cancels.
     std::function<std::optional<std::string>(const SaveDialogPreset&)> saveDialog =
         [](const SaveDialogPreset&) { return std::nullopt; };
@@ -25,8 +23,6 @@ class ScriptedFormPort : public FormPort {
     // Kept apart from the events, which say what a user sees in the window.
     std::vector<Progress> progress;
     std::vector<SaveDialogPreset> presets;
-    // The always-on-top state while each message box was open.
-    std::vector<bool> onTopDuringBox;
 
     // The log lines of one kind ("box", "password", "title"...), in order.
     std::vector<std::string> eventsOf(const std::string& kind) const {
@@ -44,25 +40,11 @@ class ScriptedFormPort : public FormPort {
         events.push_back("path " + text);
     }
     std::string passwordText() override { return password; }
-    void setPasswordText(const std::string& text) override {
-        password = text;
-        events.push_back("password " + text);
-    }
     std::string confirmText() override { return confirm; }
-    void setConfirmText(const std::string& text) override {
-        confirm = text;
-        events.push_back("confirm " + text);
-    }
     void setTitle(const std::string& text) override { events.push_back("title " + text); }
-    bool isAlwaysOnTop() override { return onTop; }
-    void setAlwaysOnTop(bool flag) override {
-        onTop = flag;
-        events.push_back(flag ? "ontop 1" : "ontop 0");
-    }
     // Each kind is logged as the number of the window's message-box flags.
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override {
-        onTopDuringBox.push_back(onTop);
         const char* flags = kind == MessageKind::Error     ? "16"
                             : kind == MessageKind::Success ? "64"
                                                            : "0";
@@ -70,13 +52,8 @@ class ScriptedFormPort : public FormPort {
     }
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override {
         presets.push_back(preset);
-        events.push_back("dialog " + preset.fileName);
+        events.push_back("dialog " + preset.name);
         return saveDialog(preset);
-    }
-    std::string rememberCaption() override { return remember; }
-    void setRememberCaption(const std::string& text) override {
-        remember = text;
-        events.push_back("remember " + text);
     }
     void showProgress(const Progress& report) override { progress.push_back(report); }
 };

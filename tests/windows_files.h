@@ -2,8 +2,9 @@
 
 // What the Windows tests look at and do to real files, with nothing of the
 // program's own file layer: a file's attributes and security as Windows
-// reports them, a security that only the owner passes, a path of a given
-// length, and another program's handle on a file.
+// reports them, a security that only the owner passes, a target set up as
+// its user left it, a path of a given length, and another program's handle
+// on a file.
 #include <windows.h>
 // Needs windows.h before it.
 #include <sddl.h>
@@ -11,10 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/folder_of.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
@@ -83,12 +86,48 @@ inline bool restrictToUser(const std::string& path) {
     return SetFileSecurityW(widen(path).c_str(), DACL_SECURITY_INFORMATION, descriptor) != 0;
 }
 
-// Names of everything in the folder, sorted. The C++ library's folder
-// listing takes no path of MAX_PATH or more.
+// What a user may have set on a file of theirs: attributes, and an access
+// list that lets only them in.
+struct TargetSetup {
+    const char* what;
+    DWORD attributes;
+    bool userOnly;
+};
+
+// A file its user protected every way there is: read-only, hidden, and
+// theirs alone.
+inline constexpr TargetSetup RESTRICTED_TARGET = {
+    "read-only, hidden, only its user", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true};
+
+// Writes the file and sets it up so; written files have the archive
+// attribute as well.
+[[nodiscard]] inline bool makeTarget(const std::string& path, const std::string& content,
+                                     const TargetSetup& setup) {
+    writeFile(path, content);
+    return (!setup.userOnly || restrictToUser(path)) &&
+           SetFileAttributesW(widen(path).c_str(), setup.attributes | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// What of a file its replacement keeps, besides its name: its attributes
+// and its security.
+struct FileLook {
+    DWORD attributes;
+    std::string security;
+    bool operator==(const FileLook&) const = default;
+};
+inline FileLook lookOf(const std::string& path) {
+    return {attributesOf(path), securityOf(path)};
+}
+inline void PrintTo(const FileLook& look, std::ostream* out) {
+    *out << "attributes 0x" << std::hex << look.attributes << ", security " << look.security;
+}
+
+// Names of everything in the folder, as folderOf gives it, sorted. The C++
+// library's folder listing takes no path of MAX_PATH or more.
 inline std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((widen(folder) + L"\\*").c_str(), &found);
+    HANDLE search = FindFirstFileW((widen(folder) + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = found.cFileName;
@@ -97,10 +136,6 @@ inline std::vector<std::string> namesIn(const std::string& folder) {
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-inline std::string folderOf(const std::string& file) {
-    return file.substr(0, file.find_last_of("\\/"));
 }
 
 // A file in a folder of nested folders, named so that its full path is
@@ -154,4 +189,17 @@ class HeldFile {
     UniqueFileHandle handle_;
     UniqueKernelHandle release_;
     std::thread letGo_;
+};
+
+// A hold by another program that a commit or a rename waits out, and one
+// that it does not: the second lasts until the call has failed.
+inline constexpr std::chrono::milliseconds BRIEF_HOLD{300};
+struct HoldCase {
+    const char* what;
+    std::chrono::milliseconds hold;
+    bool outlasted;
+};
+inline const HoldCase HOLDS[] = {
+    {"held for 300 ms", BRIEF_HOLD, true},
+    {"held until it has failed", HeldFile::UNTIL_GONE, false},
 };

@@ -16,10 +16,10 @@ struct PlaceInRun {
 // The window's boxes, dialog and message boxes for one file of a run from the
 // console: the path box holds the file, the password boxes what was entered,
 // the save dialog answers the target planned for it, and each message is
-// printed, errors on standard error. There is no window to retitle or keep
-// on top; a terminal's standard error shows a line of progress. In a run of
-// several files, the messages that do not name the file are preceded by its
-// name, and the progress line counts the files and names this one.
+// printed, errors on standard error. There is no window to retitle; a
+// terminal's standard error shows a line of progress. In a run of several
+// files, the messages that do not name the file are preceded by its name,
+// and the progress line counts the files and names this one.
 class ConsoleFormPort : public FormPort {
   public:
     ConsoleFormPort(const std::string& file, const std::string& target, bool force,
@@ -31,19 +31,13 @@ class ConsoleFormPort : public FormPort {
     std::string pathText() override { return file_; }
     void setPathText(const std::string&) override {}
     std::string passwordText() override { return std::string(entered_.password.view()); }
-    void setPasswordText(const std::string&) override {}
     std::string confirmText() override { return std::string(entered_.confirm.view()); }
-    void setConfirmText(const std::string&) override {}
     void setTitle(const std::string&) override {}
-    bool isAlwaysOnTop() override { return false; }
-    void setAlwaysOnTop(bool) override {}
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override;
     // An existing file or link is replaced only with --force, anything else
     // never; a refused run ends, as if the dialog were cancelled, in failure.
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
-    std::string rememberCaption() override { return {}; }
-    void setRememberCaption(const std::string&) override {}
     void showProgress(const Progress& progress) override;
 
   private:

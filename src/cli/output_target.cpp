@@ -2,17 +2,17 @@
 
 #include <map>
 
-#include "cli/output_beside.h"
+#include "operations/agreed_target.h"
 #include "operations/path_parts.h"
 #include "platform/path_kind.h"
 #include "platform/path_separator.h"
 
 namespace {
 
-std::string suggestedName(const CommandLine& commandLine, const std::string& file) {
+SaveDialogPreset preset(const CommandLine& commandLine, const std::string& file) {
     const std::string& prefix =
         commandLine.command == Command::Encrypt ? ENCRYPTED_PREFIX : DECRYPTED_PREFIX;
-    return savePreset(file, prefix).fileName;
+    return savePreset(file, prefix);
 }
 
 // The folder that the outputs go into, when -o names one.
@@ -22,6 +22,11 @@ std::optional<std::string> outputFolder(const CommandLine& commandLine) {
     const bool folderForm = !output.empty() && isPathSeparator(output.back());
     if (commandLine.files.size() == 1 && !folderForm) return std::nullopt;
     return output;
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && isPathSeparator(folder.back())) return folder + name;
+    return folder + PATH_SEPARATOR + name;
 }
 
 }  // namespace
@@ -38,10 +43,10 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
     }
     std::map<std::string, const std::string*> writers;
     for (const std::string& file : commandLine.files) {
-        const std::string name = suggestedName(commandLine, file);
-        std::string target = folder               ? outputInFolder(*folder, name)
+        const SaveDialogPreset suggested = preset(commandLine, file);
+        std::string target = folder               ? inFolder(*folder, suggested.name)
                              : commandLine.output ? *commandLine.output
-                                                  : outputBeside(file, name);
+                                                  : suggestedPath(suggested);
         const auto [earlier, first] = writers.emplace(target, &file);
         if (!first) {
             targets.refusal = "morvane-cli: “" + *earlier->second + "” and “" + file +
@@ -54,14 +59,13 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
 }
 
 std::optional<std::string> targetRefusal(const std::string& target, bool force) {
-    switch (pathKind(target)) {
-        case PathKind::Missing:
+    switch (targetUse(target, force)) {
+        case TargetUse::Free:
+        case TargetUse::Replace:
             return std::nullopt;
-        case PathKind::RegularFile:
-        case PathKind::SymbolicLink:
-            if (force) return std::nullopt;
+        case TargetUse::NeedsLeave:
             return "morvane-cli: “" + target + "” exists; use --force to replace it\n";
-        case PathKind::Other:
+        case TargetUse::Never:
             break;
     }
     return "morvane-cli: “" + target + "” is not a regular file; it is never replaced\n";

@@ -20,6 +20,5 @@ struct OutputTargets {
 OutputTargets outputTargets(const CommandLine& commandLine);
 
 // Why the output may not go to `target`, as a line for standard error, or
-// nothing when it may: a file or a link (dangling or not) is replaced only
-// with --force, and what is neither is never replaced.
+// nothing when it may: --force is the leave to replace (see targetUse).
 std::optional<std::string> targetRefusal(const std::string& target, bool force);

@@ -2,14 +2,27 @@
 
 #include "platform/path_kind.h"
 
-std::optional<ExistingTarget> agreedTarget(const std::string& output) {
-    switch (pathKind(output)) {
+TargetUse targetUse(const std::string& target, bool leaveToReplace) {
+    switch (pathKind(target)) {
         case PathKind::Missing:
-            return ExistingTarget::Keep;
+            return TargetUse::Free;
         case PathKind::RegularFile:
         case PathKind::SymbolicLink:
-            return ExistingTarget::Replace;
+            return leaveToReplace ? TargetUse::Replace : TargetUse::NeedsLeave;
         case PathKind::Other:
+            break;
+    }
+    return TargetUse::Never;
+}
+
+std::optional<ExistingTarget> agreedTarget(const std::string& output) {
+    switch (targetUse(output, true)) {
+        case TargetUse::Free:
+            return ExistingTarget::Keep;
+        case TargetUse::Replace:
+            return ExistingTarget::Replace;
+        case TargetUse::NeedsLeave:
+        case TargetUse::Never:
             break;
     }
     return std::nullopt;

@@ -5,8 +5,16 @@
 
 #include "platform/files.h"
 
-// What the save dialog's answer agreed to, read when it closes: to put the
-// output where nothing is, or in place of the file or link that is there
-// then, and only that. Nothing when the name holds what an output never
-// replaces: a folder, a device, a pipe, a socket.
+// What an output may do with the name it is to take, given leave to
+// replace or not (the save dialog's overwrite prompt, morvane-cli's
+// --force): take a name where nothing is, and then refuse a file that
+// appears there meanwhile; replace the file or link (dangling or not) that
+// is there, and only that, with leave; never replace a folder, a device, a
+// pipe or a socket.
+enum class TargetUse { Free, Replace, NeedsLeave, Never };
+TargetUse targetUse(const std::string& target, bool leaveToReplace);
+
+// What the save dialog's answer agreed to, read when it closes: the
+// overwrite prompt is leave to replace what is there then. Nothing when
+// the output may not go there.
 std::optional<ExistingTarget> agreedTarget(const std::string& output);

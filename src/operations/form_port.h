@@ -5,16 +5,10 @@
 
 #include "operations/message_kind.h"
 #include "operations/progress.h"
+#include "operations/save_dialog_preset.h"
 
-// The texts handed to the save dialog before it is shown.
-struct SaveDialogPreset {
-    std::string filter;  // description|pattern pairs
-    std::string initialDirectory;
-    std::string defaultExtension;
-    std::string fileName;
-};
-
-// The operations' only view of the main window. Every call may come from any
+// The operations' only view of the main window: what they read, what they
+// change, the boxes and the dialog they show. Every call may come from any
 // thread; the window's implementation carries it over to the UI thread.
 class FormPort {
   public:
@@ -23,18 +17,13 @@ class FormPort {
     virtual std::string pathText() = 0;
     virtual void setPathText(const std::string& text) = 0;
     virtual std::string passwordText() = 0;
-    virtual void setPasswordText(const std::string& text) = 0;
     virtual std::string confirmText() = 0;
-    virtual void setConfirmText(const std::string& text) = 0;
     virtual void setTitle(const std::string& text) = 0;
-    virtual bool isAlwaysOnTop() = 0;
-    virtual void setAlwaysOnTop(bool flag) = 0;
+    // Returns once the user has dismissed it.
     virtual void showMessageBox(const std::string& text, MessageKind kind,
                                 const std::string& title) = 0;
     // The full path the user confirmed, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) = 0;
-    virtual std::string rememberCaption() = 0;
-    virtual void setRememberCaption(const std::string& text) = 0;
     // Beside the title, which says what is being done: how far it has got.
     virtual void showProgress(const Progress& progress) = 0;
 };

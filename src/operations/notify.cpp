@@ -13,8 +13,5 @@ static std::string kindTitle(MessageKind kind, const std::string& callerTitle) {
 }
 
 void notify(FormPort& port, const std::string& text, MessageKind kind, const std::string& title) {
-    const bool onTop = port.isAlwaysOnTop();
-    if (onTop) port.setAlwaysOnTop(false);
     port.showMessageBox(text, kind, kindTitle(kind, title));
-    if (onTop) port.setAlwaysOnTop(true);
 }

@@ -4,8 +4,8 @@
 
 #include "operations/form_port.h"
 
-// Shows one message box. An always-on-top window would hide the box behind
-// itself, so the state is lowered while the box is open and restored after.
-// Only Plain boxes take the caller's title.
+// Shows one message box under its kind's title; only Plain boxes take the
+// caller's. How a box is kept in front of the window is the window's
+// business.
 void notify(FormPort& port, const std::string& text, MessageKind kind,
             const std::string& title = {});

@@ -1,26 +1,10 @@
 #include "operations/path_parts.h"
 
 #include "platform/file_extension.h"
-#include "platform/path_separator.h"
-
-static std::size_t nameStart(const std::string& path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (isPathSeparator(path[i - 1])) return i;
-    }
-    return 0;
-}
+#include "platform/folder_of.h"
 
 std::string fileNamePart(const std::string& path) {
-    return path.substr(nameStart(path));
-}
-
-std::string directoryPart(const std::string& path) {
-    const std::size_t start = nameStart(path);
-    return start == 0 ? std::string() : path.substr(0, start - 1);
-}
-
-std::string folderPrefix(const std::string& path) {
-    return path.substr(0, nameStart(path));
+    return path.substr(folderOf(path).size());
 }
 
 std::string extensionPart(const std::string& path) {
@@ -39,11 +23,9 @@ std::string suggestOutputName(const std::string& name, const std::string& target
 }
 
 SaveDialogPreset savePreset(const std::string& path, const std::string& targetPrefix) {
-    const std::string ext = extensionPart(path);
     return SaveDialogPreset{
-        .filter = "*" + ext + "|*" + ext,
-        .initialDirectory = directoryPart(path),
-        .defaultExtension = "*" + ext,
-        .fileName = suggestOutputName(fileNamePart(path), targetPrefix),
+        .folder = folderOf(path),
+        .name = suggestOutputName(fileNamePart(path), targetPrefix),
+        .extension = extensionPart(path),
     };
 }

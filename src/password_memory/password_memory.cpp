@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "operations/text_bytes.h"
 #include "password_memory/registry_names.h"
 #include "password_memory/store_key.h"
 #include "platform/secret_text.h"
+#include "platform/text_bytes.h"
 
 namespace {
 
@@ -21,23 +21,28 @@ std::string_view asText(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-PasswordMemory::PasswordMemory(FormPort& port, const TextCipher& cipher, Registry& registry,
+PasswordMemory::PasswordMemory(PasswordBoxes& boxes, const TextCipher& cipher, Registry& registry,
                                SecretProtection& protection)
-    : port_(port), cipher_(cipher), registry_(registry), protection_(protection) {}
+    : boxes_(boxes), cipher_(cipher), registry_(registry), protection_(protection) {}
 
 void PasswordMemory::toggle() {
-    // Registry failures go unreported: the caption changes either way.
-    if (port_.rememberCaption() == REMEMBER_CAPTION) {
-        remember();
-        port_.setRememberCaption(DELETE_CAPTION);
-    } else {
+    // Registry failures go unreported: the state and its caption change
+    // either way.
+    if (remembered_) {
         (void)registry_.deleteValue(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME);
-        port_.setRememberCaption(REMEMBER_CAPTION);
+    } else {
+        remember();
     }
+    showRemembered(!remembered_);
+}
+
+void PasswordMemory::showRemembered(bool remembered) {
+    remembered_ = remembered;
+    boxes_.setRememberCaption(remembered ? DELETE_CAPTION : REMEMBER_CAPTION);
 }
 
 void PasswordMemory::remember() {
-    std::string password = port_.passwordText();
+    std::string password = boxes_.passwordText();
     WipeOnExit wipePassword(password);
 
     const std::optional<std::string> key = obtainStoreKey(registry_);
@@ -63,7 +68,7 @@ void PasswordMemory::remember() {
 void PasswordMemory::restoreAtStart() {
     const std::optional<std::string> key = readStoreKey(registry_);
     if (!registry_.valueExists(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME) || !key) {
-        port_.setRememberCaption(REMEMBER_CAPTION);
+        showRemembered(false);
         return;
     }
 
@@ -80,7 +85,7 @@ void PasswordMemory::restoreAtStart() {
         if (!unsealed) {
             // Sealed for another account or PC, or under keys since reset: its
             // bytes are no password, but the button can still remove it.
-            port_.setRememberCaption(DELETE_CAPTION);
+            showRemembered(true);
             return;
         }
         wipeSecret(password);
@@ -88,9 +93,9 @@ void PasswordMemory::restoreAtStart() {
         wipeSecret(*unsealed);
     }
 
-    port_.setPasswordText(password);
-    std::string shown = port_.passwordText();
+    boxes_.setPasswordText(password);
+    std::string shown = boxes_.passwordText();
     WipeOnExit wipeShown(shown);
-    port_.setConfirmText(shown);
-    port_.setRememberCaption(DELETE_CAPTION);
+    boxes_.setConfirmText(shown);
+    showRemembered(true);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "operations/form_port.h"
+#include "password_memory/password_boxes.h"
 #include "password_memory/text_cipher.h"
 #include "platform/registry.h"
 #include "platform/secret_protection.h"
 
 // Keeps the password box's content across runs in the registry, behind the
-// remember/forget button, whose caption is the feature's only state.
+// remember/forget button. Whether a password is remembered is known here,
+// not read back from the button, whose caption only shows it.
 class PasswordMemory {
   public:
-    PasswordMemory(FormPort& port, const TextCipher& cipher, Registry& registry,
+    PasswordMemory(PasswordBoxes& boxes, const TextCipher& cipher, Registry& registry,
                    SecretProtection& protection);
 
     // Click on the remember/forget button, UI thread.
@@ -19,9 +20,11 @@ class PasswordMemory {
 
   private:
     void remember();
+    void showRemembered(bool remembered);
 
-    FormPort& port_;
+    PasswordBoxes& boxes_;
     const TextCipher& cipher_;
     Registry& registry_;
     SecretProtection& protection_;
+    bool remembered_ = false;
 };

@@ -9,8 +9,10 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "platform/folder_of_posix.h"
+#include "platform/folder_of.h"
+#include "platform/open_folder_posix.h"
 #include "platform/temporary_files_posix.h"
+#include "platform/temporary_name.h"
 
 static constexpr int NO_FILE = -1;
 
@@ -80,8 +82,8 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(place);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = folder + "/.morvane-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(counter++) + ".tmp";
+        const std::string temporary =
+            folder + temporaryFileName(static_cast<unsigned long>(getpid()), counter++);
         if (!rememberTemporaryFile(temporary)) return std::nullopt;
         // Owner only: it may hold a plaintext, and it gets the target's
         // permissions only when it becomes the target.
@@ -188,7 +190,7 @@ static std::optional<mode_t> targetMode(const std::string& target, ExistingTarge
 // cannot be opened to flush it, and some file systems cannot flush a
 // folder alone: then the whole file system the file is on is flushed.
 static bool flushFolderOf(const std::string& target, int file) {
-    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openFolderOf(target);
     if (folder >= 0) {
         const bool flushed = fsync(folder) == 0;
         const int error = errno;

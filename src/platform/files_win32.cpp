@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "platform/folder_of_win32.h"
+#include "platform/folder_of.h"
 #include "platform/long_path_win32.h"
 #include "platform/put_in_place_win32.h"
 #include "platform/temporary_files_win32.h"
+#include "platform/temporary_name.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
@@ -122,18 +123,16 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
 // the file (DELETE), as an interruption does.
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
-    const std::wstring folder = folderOf(widen(place));
+    const std::string folder = folderOf(place);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring temporary = folder + L".morvane-" +
-                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(counter++) + L".tmp";
+        const std::string temporary = folder + temporaryFileName(GetCurrentProcessId(), counter++);
         const HANDLE file = createTemporaryFile([&] {
             return CreateFileW(
-                fileApiPath(temporary).c_str(),
+                fileApiPath(widen(temporary)).c_str(),
                 GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL | WRITE_DAC, 0,
                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         });
-        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, narrow(temporary));
+        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, temporary);
         if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
     }
     return std::nullopt;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/folder_of_posix.h"
+#include "platform/open_folder_posix.h"
 #include "platform/stale_temporary_files.h"
 #include "platform/temporary_name.h"
 
@@ -18,7 +18,7 @@ static bool hasEnded(unsigned long process) {
 }
 
 void removeStaleTemporaryFiles(const std::string& place) {
-    const int folder = open(folderOf(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openFolderOf(place);
     if (folder < 0) return;
     DIR* listing = fdopendir(folder);
     if (listing == nullptr) {

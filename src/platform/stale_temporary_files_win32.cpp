@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/folder_of_win32.h"
+#include "platform/folder_of.h"
 #include "platform/long_path_win32.h"
 #include "platform/stale_temporary_files.h"
 #include "platform/temporary_name.h"
@@ -52,11 +52,11 @@ bool ownedBy(const std::wstring& path, const std::vector<unsigned char>& user) {
 }  // namespace
 
 void removeStaleTemporaryFiles(const std::string& place) {
-    const std::wstring folder = folderOf(widen(place));
+    const std::wstring folder = widen(folderOf(place));
     WIN32_FIND_DATAW found{};
-    const UniqueFindHandle search(FindFirstFileExW(fileApiPath(folder + L".morvane-*.tmp").c_str(),
-                                                   FindExInfoBasic, &found, FindExSearchNameMatch,
-                                                   nullptr, 0));
+    const UniqueFindHandle search(
+        FindFirstFileExW(fileApiPath(folder + widen(temporaryFilePattern())).c_str(),
+                         FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
     if (!search) return;
     const std::vector<unsigned char> user = processUser();
     do {

@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr std::string_view NAME_START = ".morvane-";
+constexpr std::string_view NAME_END = ".tmp";
+
 // Takes the decimal number at the start of `text` off it.
 std::optional<unsigned long> takeNumber(std::string_view& text) {
     unsigned long value = 0;
@@ -22,10 +25,19 @@ bool takePrefix(std::string_view& text, std::string_view prefix) {
 
 }  // namespace
 
+std::string temporaryFileName(unsigned long process, unsigned long number) {
+    return std::string(NAME_START) + std::to_string(process) + "-" + std::to_string(number) +
+           std::string(NAME_END);
+}
+
+std::string temporaryFilePattern() {
+    return std::string(NAME_START) + "*" + std::string(NAME_END);
+}
+
 std::optional<unsigned long> temporaryFileProcess(std::string_view name) {
-    if (!takePrefix(name, ".morvane-")) return std::nullopt;
+    if (!takePrefix(name, NAME_START)) return std::nullopt;
     const std::optional<unsigned long> process = takeNumber(name);
-    if (!process || !takePrefix(name, "-") || !takeNumber(name) || name != ".tmp") {
+    if (!process || !takePrefix(name, "-") || !takeNumber(name) || name != NAME_END) {
         return std::nullopt;
     }
     return process;

@@ -11,6 +11,7 @@
 #include "operations/start_worker.h"
 #include "platform/wide_text_win32.h"
 #include "window/about_text.h"
+#include "window/always_on_top.h"
 #include "window/control_ids.h"
 #include "window/dpi.h"
 #include "window/layout.h"
@@ -92,7 +93,8 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
         self->port_.emplace(window, self->taskbar_);
-        self->passwordMemory_.emplace(*self->port_, self->cipher_, self->registry_,
+        self->passwordBoxes_.emplace(window);
+        self->passwordMemory_.emplace(*self->passwordBoxes_, self->cipher_, self->registry_,
                                       self->protection_);
         self->focus_.emplace(window);
     }
@@ -212,7 +214,7 @@ void MainWindow::onCommand(int id) {
             startOperation<DecryptOperation>();
             break;
         case ID_ON_TOP_CHECK:
-            port_->setAlwaysOnTop(isChecked(ID_ON_TOP_CHECK));
+            setAlwaysOnTop(window_, isChecked(ID_ON_TOP_CHECK));
             break;
         case ID_ABOUT_BUTTON:
             notify(*port_, aboutText(), MessageKind::Plain, "Morvane 最终版");

@@ -16,6 +16,7 @@
 #include "window/message_font.h"
 #include "window/taskbar_progress.h"
 #include "window/window_form_port.h"
+#include "window/window_password_boxes.h"
 
 // The program's one window: its controls, the handlers bound to their events,
 // and the FormPort through which everything else reaches them.
@@ -62,6 +63,7 @@ class MainWindow {
     TaskbarProgress& taskbar_;
     HWND window_ = nullptr;
     std::optional<WindowFormPort> port_;
+    std::optional<WindowPasswordBoxes> passwordBoxes_;
     std::optional<PasswordMemory> passwordMemory_;
     std::optional<FocusMemory> focus_;
     UniqueFont font_;

@@ -5,42 +5,19 @@
 
 namespace {
 
-// "description|pattern|..." becomes the dialog's list of NUL-terminated texts.
-std::wstring filterList(const std::string& filter) {
-    if (filter.empty()) return {};
-    std::wstring list = widen(filter);
-    for (wchar_t& c : list) {
-        if (c == L'|') c = L'\0';
-    }
-    list.append(2, L'\0');
-    return list;
+// One entry whose description is its pattern, "*.txt", or "*" for a name
+// without extension: the dialog's list of NUL-terminated texts.
+std::wstring filterList(const std::string& extension) {
+    const std::wstring pattern = L"*" + widen(extension);
+    return pattern + L'\0' + pattern + L'\0' + L'\0';
 }
 
 // The dialog appends the default extension to a name typed without one, so
-// "*.txt" must hand over "txt", and a lone "*" (an input without extension)
-// nothing, or a typed name would become "name.*".
-std::wstring extensionOnly(const std::string& pattern) {
-    std::wstring extension = widen(pattern);
-    if (extension.starts_with(L'*')) extension.erase(0, 1);
-    if (extension.starts_with(L'.')) extension.erase(0, 1);
-    return extension;
-}
-
-// A bare drive ("C:", the folder part of C:\a.txt) would name that drive's
-// current directory rather than its root.
-std::wstring folder(const std::string& directory) {
-    std::wstring folder = widen(directory);
-    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
-    return folder;
-}
-
-// The suggestion goes in whole, folder and name, as the file-name buffer:
-// Windows 7 and later open a path there in its own folder. An initial
-// directory beside it would be looked at first, and one equal to the first
-// ever given passed over for the folder the user last saved in.
-std::wstring pathIn(const std::wstring& folder, const std::wstring& name) {
-    if (folder.empty() || folder.ends_with(L'\\') || folder.ends_with(L'/')) return folder + name;
-    return folder + L'\\' + name;
+// it takes "txt" without its dot, and nothing for an input without
+// extension (or one that ends in a dot), or a typed name would become
+// "name.*" or "name.".
+std::wstring defaultExtension(const std::string& extension) {
+    return extension.size() > 1 ? widen(extension.substr(1)) : std::wstring();
 }
 
 const wchar_t* orNull(const std::wstring& text) {
@@ -49,17 +26,20 @@ const wchar_t* orNull(const std::wstring& text) {
 
 }  // namespace
 
+// The suggestion goes in whole, folder and name, as the file-name buffer:
+// the dialog opens in the buffer's folder on every use. An initial directory
+// it would look at first, and pass over one equal to the first it was ever
+// given for the folder the user last saved in (Windows 7 and later).
 SaveDialogRequest::SaveDialogRequest(HWND owner, const SaveDialogPreset& preset)
-    : filter_(filterList(preset.filter)),
-      defaultExtension_(extensionOnly(preset.defaultExtension)),
-      file_(fileNameBuffer(pathIn(folder(preset.initialDirectory), widen(preset.fileName)))) {
+    : filter_(filterList(preset.extension)),
+      defaultExtension_(defaultExtension(preset.extension)),
+      file_(fileNameBuffer(widen(suggestedPath(preset)))) {
     dialog_.lStructSize = sizeof(dialog_);
     dialog_.hwndOwner = owner;
-    dialog_.lpstrFilter = orNull(filter_);
+    dialog_.lpstrFilter = filter_.c_str();
     dialog_.lpstrFile = file_.data();
     dialog_.nMaxFile = static_cast<DWORD>(file_.size());
-    // The folder is named in the file-name buffer only (see pathIn); a bare
-    // name, with no folder, leaves the folder to the dialog.
+    // A bare name, with no folder, leaves the folder to the dialog.
     dialog_.lpstrInitialDir = nullptr;
     dialog_.lpstrDefExt = orNull(defaultExtension_);
     dialog_.Flags =

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "operations/form_port.h"
+#include "operations/save_dialog_preset.h"
 
 // What GetSaveFileNameW is handed for one SaveDialogPreset. The dialog's
 // structure points into the texts held beside it, so a request stays where
@@ -24,7 +24,7 @@ class SaveDialogRequest {
 
   private:
     std::wstring filter_;            // NUL-terminated texts, then one more NUL
-    std::wstring defaultExtension_;  // without "*."; empty: none
+    std::wstring defaultExtension_;  // without its dot; empty: none
     std::wstring file_;              // the file-name buffer, also the dialog's answer
     OPENFILENAMEW dialog_{};
 };

@@ -17,24 +17,17 @@ class WindowFormPort final : public FormPort {
     std::string pathText() override;
     void setPathText(const std::string& text) override;
     std::string passwordText() override;
-    void setPasswordText(const std::string& text) override;
     std::string confirmText() override;
-    void setConfirmText(const std::string& text) override;
     void setTitle(const std::string& text) override;
-    bool isAlwaysOnTop() override;
-    void setAlwaysOnTop(bool flag) override;
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override;
     std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
-    std::string rememberCaption() override;
-    void setRememberCaption(const std::string& text) override;
     void showProgress(const Progress& progress) override;
 
   private:
     template <typename Call>
     auto onUiThread(Call call) -> decltype(call());
     std::string controlText(int id);
-    void setControlText(int id, const std::string& text);
 
     HWND main_;
     TaskbarProgress& taskbar_;

@@ -55,8 +55,7 @@ TEST_F(MorvaneCliWindowsFiles, EncryptsAndDecryptsAFileWhosePathIs300CharactersL
     const std::string place = folderOf(deep);
     for (const std::string& input : {deep, withSlashes}) {
         SCOPED_TRACE(input);
-        const std::string inputFolder =
-            input.substr(0, input.size() - std::string("原文.txt").size());
+        const std::string inputFolder = folderOf(input);
         const std::string encrypted = inputFolder + "已加密_原文.txt";
         const std::string decrypted = inputFolder + "已解密_原文.txt";
 
@@ -67,7 +66,7 @@ TEST_F(MorvaneCliWindowsFiles, EncryptsAndDecryptsAFileWhosePathIs300CharactersL
         EXPECT_EQ(decrypting.status, 0) << decrypting.err;
         EXPECT_EQ(decrypting.out, decryptedMessage(decrypted));
 
-        EXPECT_TRUE(readFile(place + "\\已解密_原文.txt") == original);
+        EXPECT_TRUE(readFile(place + "已解密_原文.txt") == original);
         EXPECT_EQ(namesIn(place),
                   (std::vector<std::string>{"原文.txt", "已加密_原文.txt", "已解密_原文.txt"}));
     }
@@ -83,18 +82,12 @@ TEST_F(MorvaneCliWindowsFiles, ForceReplacesARestrictedHiddenReadOnlyTargetKeepi
     for (const auto& [command, file, target] :
          {std::tuple{"encrypt", input, encrypted}, std::tuple{"decrypt", encrypted, decrypted}}) {
         SCOPED_TRACE(command);
-        writeFile(target, "the user's older file");
-        ASSERT_TRUE(restrictToUser(target));
-        ASSERT_TRUE(SetFileAttributesW(widen(target).c_str(), FILE_ATTRIBUTE_READONLY |
-                                                                  FILE_ATTRIBUTE_HIDDEN |
-                                                                  FILE_ATTRIBUTE_ARCHIVE));
-        const DWORD attributes = attributesOf(target);
-        const std::string security = securityOf(target);
+        ASSERT_TRUE(makeTarget(target, "the user's older file", RESTRICTED_TARGET));
+        const FileLook before = lookOf(target);
 
         const CliRun replacing = run(command, file, {"--force"});
         EXPECT_EQ(replacing.status, 0) << replacing.err;
-        EXPECT_EQ(attributesOf(target), attributes);
-        EXPECT_EQ(securityOf(target), security);
+        EXPECT_EQ(lookOf(target), before);
     }
     EXPECT_TRUE(containerHeader(readFile(encrypted)));
     EXPECT_TRUE(readFile(decrypted) == original);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "operations/operation_runs.h"
-#include "operations/text_bytes.h"
 #include "plain_stream.h"
+#include "platform/text_bytes.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -46,9 +46,8 @@ TEST_F(DecryptOperationTest, WritesTheBytesBackAndNamesThem) {
     encryptSample(content);
     ScriptedFormPort port = decryptFile(encrypted, output, "secret");
     ASSERT_EQ(port.presets.size(), 1u);
-    EXPECT_EQ(port.presets[0].filter, "*.txt|*.txt");
-    EXPECT_EQ(port.presets[0].initialDirectory, fsPath(encrypted).parent_path().string());
-    EXPECT_EQ(port.presets[0].defaultExtension, "*.txt");
+    EXPECT_EQ(port.presets[0].extension, ".txt");
+    EXPECT_EQ(port.presets[0].folder, folder.file(""));
     EXPECT_EQ(port.events, (std::vector<std::string>{
                                "title 正在校验数据",
                                "dialog 已解密_a.txt",

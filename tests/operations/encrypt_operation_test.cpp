@@ -35,10 +35,9 @@ TEST_F(EncryptOperationTest, WritesTheFileAndNamesIt) {
     run();
 
     ASSERT_EQ(port.presets.size(), 1u);
-    EXPECT_EQ(port.presets[0].filter, "*.txt|*.txt");
-    EXPECT_EQ(port.presets[0].initialDirectory, fsPath(input).parent_path().string());
-    EXPECT_EQ(port.presets[0].defaultExtension, "*.txt");
-    EXPECT_EQ(port.presets[0].fileName, "已加密_b.txt");
+    EXPECT_EQ(port.presets[0].extension, ".txt");
+    EXPECT_EQ(port.presets[0].folder, folder.file(""));
+    EXPECT_EQ(port.presets[0].name, "已加密_b.txt");
     EXPECT_EQ(port.events, (std::vector<std::string>{
                                "dialog 已加密_b.txt",
                                "title 正在加密",
@@ -324,10 +323,10 @@ TEST_F(EncryptOperationTest, EncryptingOntoTheInputItselfLosesNothing) {
     writeFile(input, "keep me");
     port.path = input;
     port.saveDialog = [](const SaveDialogPreset& preset) -> std::optional<std::string> {
-        return preset.initialDirectory + "/" + preset.fileName;
+        return suggestedPath(preset);
     };
     run();
-    ASSERT_EQ(port.presets.at(0).fileName, "已加密_b.txt");
+    ASSERT_EQ(port.presets.at(0).name, "已加密_b.txt");
     EXPECT_EQ(port.boxes().back(), successBox("加密", port.path));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_b.txt"});
 

@@ -8,7 +8,6 @@ namespace {
 
 TEST(Notify, KindsGiveTheirFlagsAndTitles) {
     ScriptedFormPort port;
-    port.onTop = false;
     notify(port, "a", MessageKind::Error, "ignored");
     notify(port, "b", MessageKind::Success);
     notify(port, "c", MessageKind::Plain, "Morvane 最终版");
@@ -17,14 +16,6 @@ TEST(Notify, KindsGiveTheirFlagsAndTitles) {
                                "box 64 成功 b",
                                "box 0 Morvane 最终版 c",
                            }));
-}
-
-TEST(Notify, LowersAlwaysOnTopWhileTheBoxIsOpen) {
-    ScriptedFormPort port;
-    port.onTop = true;
-    notify(port, "a", MessageKind::Error);
-    EXPECT_EQ(port.events, (std::vector<std::string>{"ontop 0", "box 16 错误 a", "ontop 1"}));
-    EXPECT_EQ(port.onTopDuringBox, std::vector<bool>{false});
 }
 
 }  // namespace

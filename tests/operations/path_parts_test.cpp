@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/folder_of.h"
+
 namespace {
 
 struct PathCase {
     std::string path;
     std::string name;
-    std::string directory;
     std::string extension;
 };
 
@@ -15,33 +16,33 @@ void expectParts(const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(fileNamePart(c.path), c.name);
-        EXPECT_EQ(directoryPart(c.path), c.directory);
+        EXPECT_EQ(folderOf(c.path) + c.name, c.path);
         EXPECT_EQ(extensionPart(c.path), c.extension);
     }
 }
 
 TEST(PathParts, SplitsOnForwardSlashes) {
     expectParts({
-        {"/home/ann/plan.xls", "plan.xls", "/home/ann", ".xls"},
-        {"/a.txt", "a.txt", "", ".txt"},
-        {"plan.tar.gz", "plan.tar.gz", "", ".gz"},
+        {"/home/ann/plan.xls", "plan.xls", ".xls"},
+        {"/a.txt", "a.txt", ".txt"},
+        {"plan.tar.gz", "plan.tar.gz", ".gz"},
         // The shell's extension rule stops only at backslashes and spaces.
-        {"/docs/my.dir/README", "README", "/docs/my.dir", ".dir/README"},
-        {"/docs/my dir.x/README", "README", "/docs/my dir.x", ".x/README"},
-        {"/docs/plan. old", "plan. old", "/docs", ""},
-        {"/docs/已加密_报告 最终.doc", "已加密_报告 最终.doc", "/docs", ".doc"},
-        {"/docs/", "", "/docs", ""},
-        {"", "", "", ""},
+        {"/docs/my.dir/README", "README", ".dir/README"},
+        {"/docs/my dir.x/README", "README", ".x/README"},
+        {"/docs/plan. old", "plan. old", ""},
+        {"/docs/已加密_报告 最终.doc", "已加密_报告 最终.doc", ".doc"},
+        {"/docs/", "", ""},
+        {"", "", ""},
     });
 }
 
 #ifdef _WIN32
 TEST(PathParts, SplitsOnBackslashesOnWindows) {
     expectParts({
-        {"D:\\docs\\plan.xls", "plan.xls", "D:\\docs", ".xls"},
-        {"C:\\a.txt", "a.txt", "C:", ".txt"},
-        {"C:\\a\\b/c.txt", "c.txt", "C:\\a\\b", ".txt"},
-        {"plan", "plan", "", ""},
+        {"D:\\docs\\plan.xls", "plan.xls", ".xls"},
+        {"C:\\a.txt", "a.txt", ".txt"},
+        {"C:\\a\\b/c.txt", "c.txt", ".txt"},
+        {"plan", "plan", ""},
     });
 }
 #endif
@@ -76,18 +77,39 @@ TEST(SuggestOutputName, PrefixesAreTenBytesOfUtf8) {
 
 TEST(SavePreset, PointsAtTheInputsFolderWithItsExtension) {
     const SaveDialogPreset preset = savePreset("/docs/已加密_report.doc", DECRYPTED_PREFIX);
-    EXPECT_EQ(preset.filter, "*.doc|*.doc");
-    EXPECT_EQ(preset.initialDirectory, "/docs");
-    EXPECT_EQ(preset.defaultExtension, "*.doc");
-    EXPECT_EQ(preset.fileName, "已解密_report.doc");
+    EXPECT_EQ(preset.folder, "/docs/");
+    EXPECT_EQ(preset.name, "已解密_report.doc");
+    EXPECT_EQ(preset.extension, ".doc");
 }
 
-TEST(SavePreset, WithoutExtensionFiltersEverything) {
+TEST(SavePreset, WithoutExtensionOrFolderGivesTheNameAlone) {
     const SaveDialogPreset preset = savePreset("notes", ENCRYPTED_PREFIX);
-    EXPECT_EQ(preset.filter, "*|*");
-    EXPECT_EQ(preset.initialDirectory, "");
-    EXPECT_EQ(preset.defaultExtension, "*");
-    EXPECT_EQ(preset.fileName, "已加密_notes");
+    EXPECT_EQ(preset.folder, "");
+    EXPECT_EQ(preset.name, "已加密_notes");
+    EXPECT_EQ(preset.extension, "");
+    EXPECT_EQ(suggestedPath(preset), "已加密_notes");
+}
+
+// Where morvane-cli writes when no -o is given, and what the save dialog's
+// file-name buffer holds: beside the input, in its folder as it is spelt.
+TEST(SavePreset, SuggestsAPathBesideTheInputAsItsFolderIsSpelt) {
+    const struct {
+        std::string input, expected;
+    } cases[] = {
+        {"/docs/plan.xls", "/docs/已加密_plan.xls"},
+        {"/plan.xls", "/已加密_plan.xls"},  // the root, not the current folder
+        {"plan.xls", "已加密_plan.xls"},
+        {"docs/plan.xls", "docs/已加密_plan.xls"},
+        {"docs/已解密_plan.xls", "docs/已加密_plan.xls"},
+#ifdef _WIN32
+        {"C:\\plan.xls", "C:\\已加密_plan.xls"},
+        {"\\\\server\\share\\plan.xls", "\\\\server\\share\\已加密_plan.xls"},
+        {"D:/docs\\plan.xls", "D:/docs\\已加密_plan.xls"},
+#endif
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(suggestedPath(savePreset(c.input, ENCRYPTED_PREFIX)), c.expected) << c.input;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "container_header.h"
 #include "operations/freed_block_keeper.h"
 #include "operations/operation_runs.h"
-#include "operations/text_bytes.h"
+#include "platform/text_bytes.h"
 #include "temp_folder.h"
 
 namespace {

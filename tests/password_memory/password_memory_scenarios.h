@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "operations/text_bytes.h"
 #include "password_memory/password_memory.h"
+#include "password_memory/scripted_password_boxes.h"
 #include "password_memory/text_cipher.h"
-#include "scripted_form_port.h"
+#include "platform/text_bytes.h"
 
 namespace scenarios {
 
@@ -23,25 +23,33 @@ inline const std::string KEY_PATH = "software\\kelto";
 inline const std::string REMEMBER_CAPTION = "记住密码";
 inline const std::string DELETE_CAPTION = "删除密码";
 
-// One run of the program: a new window, restored at start-up.
-template <typename Environment>
-ScriptedFormPort startProgram(Environment& environment) {
-    ScriptedFormPort port;
-    PasswordMemory(port, TextCipher(), environment.registry, environment.protection)
-        .restoreAtStart();
-    return port;
-}
+// One run of the program: a new window, its boxes restored at start-up,
+// whose remember button may then be clicked.
+struct ProgramRun : ScriptedPasswordBoxes {
+    template <typename Environment>
+    explicit ProgramRun(Environment& environment)
+        : memory(*this, cipher, environment.registry, environment.protection) {
+        memory.restoreAtStart();
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    void click() { memory.toggle(); }
+
+    TextCipher cipher;
+    PasswordMemory memory;
+};
 
 template <typename Environment>
-void click(Environment& environment, ScriptedFormPort& port) {
-    PasswordMemory(port, TextCipher(), environment.registry, environment.protection).toggle();
+ProgramRun startProgram(Environment& environment) {
+    return ProgramRun(environment);
 }
 
 template <typename Environment>
 void rememberIn(Environment& environment, const std::string& password) {
-    ScriptedFormPort port = startProgram(environment);
-    port.password = password;
-    click(environment, port);
+    ProgramRun window = startProgram(environment);
+    window.password = password;
+    window.click();
 }
 
 inline std::string asText(const std::vector<unsigned char>& bytes) {
@@ -54,26 +62,25 @@ TYPED_TEST_SUITE_P(PasswordMemoryScenarios);
 
 TYPED_TEST_P(PasswordMemoryScenarios, NothingStoredLeavesTheBoxesAlone) {
     TypeParam environment;
-    const ScriptedFormPort port = startProgram(environment);
-    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(port.eventsOf("password").size() + port.eventsOf("confirm").size(), 0u);
+    const ProgramRun window = startProgram(environment);
+    EXPECT_EQ(window.remember, REMEMBER_CAPTION);
+    EXPECT_EQ(window.eventsOf("password").size() + window.eventsOf("confirm").size(), 0u);
 }
 
 TYPED_TEST_P(PasswordMemoryScenarios, RememberThenRestartRestoresBothBoxes) {
     for (const std::string password : {"hunter2", "密码 与 空格", "a,b;c\\d\"e", "0A,FF,"}) {
         SCOPED_TRACE(password);
         TypeParam environment;
-        ScriptedFormPort first = startProgram(environment);
+        ProgramRun first = startProgram(environment);
         first.password = password;
         first.confirm = "not consulted";
-        click(environment, first);
+        first.click();
         EXPECT_EQ(first.remember, DELETE_CAPTION);
 
-        const ScriptedFormPort second = startProgram(environment);
+        const ProgramRun second = startProgram(environment);
         EXPECT_EQ(second.password, password);
         EXPECT_EQ(second.confirm, password);
         EXPECT_EQ(second.remember, DELETE_CAPTION);
-        EXPECT_EQ(first.boxes().size() + second.boxes().size(), 0u);
     }
 }
 
@@ -101,24 +108,24 @@ TYPED_TEST_P(PasswordMemoryScenarios, StoresTheSealedPasswordAsHexPairText) {
 
 TYPED_TEST_P(PasswordMemoryScenarios, LaterEditsDoNotChangeTheStoredPassword) {
     TypeParam environment;
-    ScriptedFormPort port = startProgram(environment);
-    port.password = "at the click";
-    click(environment, port);
-    port.password = "typed afterwards";
+    ProgramRun window = startProgram(environment);
+    window.password = "at the click";
+    window.click();
+    window.password = "typed afterwards";
 
     EXPECT_EQ(startProgram(environment).password, "at the click");
 }
 
 TYPED_TEST_P(PasswordMemoryScenarios, DeleteThenRestartRestoresNothing) {
     TypeParam environment;
-    ScriptedFormPort port = startProgram(environment);
-    port.password = "hunter2";
-    click(environment, port);
-    click(environment, port);
-    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
+    ProgramRun window = startProgram(environment);
+    window.password = "hunter2";
+    window.click();
+    window.click();
+    EXPECT_EQ(window.remember, REMEMBER_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 
-    const ScriptedFormPort next = startProgram(environment);
+    const ProgramRun next = startProgram(environment);
     EXPECT_EQ(next.remember, REMEMBER_CAPTION);
     EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
 }
@@ -128,7 +135,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, EmptyPasswordIsAnEmptyValueAndStillCountsA
     rememberIn(environment, "");
     EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), "");
 
-    const ScriptedFormPort next = startProgram(environment);
+    const ProgramRun next = startProgram(environment);
     EXPECT_EQ(next.password, "");
     EXPECT_EQ(next.confirm, "");
     EXPECT_EQ(next.remember, DELETE_CAPTION);
@@ -147,7 +154,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, MissingOrMalformedStoreKeyAtStartRestoresN
             ASSERT_TRUE(environment.registry.deleteValue(KEY_PATH, "storeKey"));
         }
 
-        const ScriptedFormPort next = startProgram(environment);
+        const ProgramRun next = startProgram(environment);
         EXPECT_EQ(next.remember, REMEMBER_CAPTION);
         EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
     }
@@ -186,7 +193,7 @@ TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
         ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password",
                                                    TextCipher().encipherToHex(password, "4321")));
 
-        const ScriptedFormPort next = startProgram(environment);
+        const ProgramRun next = startProgram(environment);
         EXPECT_EQ(next.password, password);
         EXPECT_EQ(next.confirm, password);
         EXPECT_EQ(next.remember, DELETE_CAPTION);
@@ -209,16 +216,15 @@ TYPED_TEST_P(PasswordMemoryScenarios, SealedValueThatDoesNotOpenRestoresNothingB
     const std::string damaged = TextCipher().encipherToHex(sealed, key);
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", damaged));
 
-    ScriptedFormPort next = startProgram(environment);
+    ProgramRun next = startProgram(environment);
     EXPECT_EQ(next.eventsOf("password").size() + next.eventsOf("confirm").size(), 0u);
     EXPECT_EQ(next.password, "");
     EXPECT_EQ(next.confirm, "");
     EXPECT_EQ(next.remember, DELETE_CAPTION);
-    EXPECT_EQ(next.boxes().size(), 0u);
     EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), damaged);
     EXPECT_EQ(environment.registry.readText(KEY_PATH, "storeKey"), key);
 
-    click(environment, next);
+    next.click();
     EXPECT_EQ(next.remember, REMEMBER_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 }

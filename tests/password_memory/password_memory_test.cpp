@@ -30,18 +30,17 @@ TEST(PasswordMemory, RegistryFailuresStillTurnTheCaptionSilently) {
     FakeEnvironment environment;
     environment.registry.failWrites = true;
     environment.registry.failDeletes = true;
-    ScriptedFormPort port = startProgram(environment);
-    port.password = "hunter2";
+    ProgramRun window = startProgram(environment);
+    window.password = "hunter2";
 
-    click(environment, port);
-    EXPECT_EQ(port.remember, DELETE_CAPTION);
+    window.click();
+    EXPECT_EQ(window.remember, DELETE_CAPTION);
     EXPECT_TRUE(environment.registry.values.empty());
     // A password enciphered under a key that never reached the registry could
     // not be read back, so it is not even sealed.
     EXPECT_EQ(environment.protection.protectCalls, 0);
-    click(environment, port);
-    EXPECT_EQ(port.remember, REMEMBER_CAPTION);
-    EXPECT_EQ(port.boxes().size(), 0u);
+    window.click();
+    EXPECT_EQ(window.remember, REMEMBER_CAPTION);
 }
 
 // Without the seal the four digits would be the password's only protection:
@@ -51,12 +50,12 @@ TEST(PasswordMemory, RefusedSealStoresNothingAndRemovesAnOlderValue) {
     FakeEnvironment environment;
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", "11,22,33,"));
     environment.protection.refuse = true;
-    ScriptedFormPort port = startProgram(environment);
-    EXPECT_EQ(port.remember, REMEMBER_CAPTION);  // no storeKey yet
-    port.password = "hunter2";
-    click(environment, port);
+    ProgramRun window = startProgram(environment);
+    EXPECT_EQ(window.remember, REMEMBER_CAPTION);  // no storeKey yet
+    window.password = "hunter2";
+    window.click();
 
-    EXPECT_EQ(port.remember, DELETE_CAPTION);
+    EXPECT_EQ(window.remember, DELETE_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
     EXPECT_EQ(startProgram(environment).remember, REMEMBER_CAPTION);
 }
@@ -74,10 +73,10 @@ TEST(PasswordMemory, ValueThatIsNotAStringRestoresAnEmptyPassword) {
     ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "1234"));
     environment.registry.values[{KEY_PATH, "password"}] = {"\x01\x02", false};
 
-    ScriptedFormPort port = startProgram(environment);
-    EXPECT_EQ(port.password, "");
-    EXPECT_EQ(port.remember, DELETE_CAPTION);
-    click(environment, port);
+    ProgramRun window = startProgram(environment);
+    EXPECT_EQ(window.password, "");
+    EXPECT_EQ(window.remember, DELETE_CAPTION);
+    window.click();
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
 }
 

@@ -21,7 +21,7 @@ TEST(PasswordMemoryOnWindows, StoreKeyOfAnotherTypeAtStartRestoresNothing) {
                               &digits, sizeof digits),
               ERROR_SUCCESS);
 
-    const ScriptedFormPort next = startProgram(environment);
+    const ProgramRun next = startProgram(environment);
     EXPECT_EQ(next.remember, REMEMBER_CAPTION);
     EXPECT_EQ(next.eventsOf("password").size(), 0u);
 }

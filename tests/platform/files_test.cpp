@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "current_folder.h"
 #include "platform/path_kind.h"
+#include "platform/temporary_name.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -98,6 +100,22 @@ TEST(Files, ReplacingFileTouchesTheTargetOnlyAtCommit) {
     }
     EXPECT_EQ(readFile(target), "new content");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密 target.bin"});
+}
+
+// A bare name, as a user types it at a prompt, is in the current folder:
+// its temporary file is made there, under a name the stale sweep knows as
+// ours, and put in place there.
+TEST(Files, ABareNameIsWrittenInTheCurrentFolder) {
+    TempFolder folder;
+    const InCurrentFolder current(folder);
+    std::optional<ReplacingFile> file = ReplacingFile::create("已加密_plan.xls");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("new")));
+    ASSERT_EQ(folder.names().size(), 1u);
+    EXPECT_TRUE(temporaryFileProcess(folder.names()[0])) << folder.names()[0];
+    ASSERT_TRUE(file->commit("已加密_plan.xls", ExistingTarget::Keep));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_plan.xls"});
+    EXPECT_EQ(readFile(folder.file("已加密_plan.xls")), "new");
 }
 
 // Without leave to replace, a target that exists by the time of the commit

@@ -13,8 +13,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 std::span<const unsigned char> bytes(const std::string& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
@@ -25,24 +23,7 @@ std::span<const unsigned char> bytes(const std::string& text) {
     return file && file->writeAt(0, bytes(content)) && file->commit(target, existing);
 }
 
-struct Seen {
-    DWORD attributes;
-    std::string security;
-    bool operator==(const Seen&) const = default;
-};
-Seen seen(const std::string& file) {
-    return {attributesOf(file), securityOf(file)};
-}
-void PrintTo(const Seen& seen, std::ostream* out) {
-    *out << "attributes 0x" << std::hex << seen.attributes << ", security " << seen.security;
-}
-
-// A target as its user left it: written files have the archive attribute.
-struct TargetSetup {
-    const char* what;
-    DWORD attributes;
-    bool userOnly;
-};
+// Targets as their users may have left them.
 const TargetSetup SETUPS[] = {
     {"plain", 0, false},
     {"hidden", FILE_ATTRIBUTE_HIDDEN, false},
@@ -50,14 +31,8 @@ const TargetSetup SETUPS[] = {
     {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
     {"system and hidden", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN, false},
     {"only its user may open it", 0, true},
-    {"read-only, hidden, only its user", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true},
+    RESTRICTED_TARGET,
 };
-
-[[nodiscard]] bool setUp(const std::string& target, const TargetSetup& setup) {
-    writeFile(target, "old content");
-    return (!setup.userOnly || restrictToUser(target)) &&
-           SetFileAttributesW(widen(target).c_str(), setup.attributes | FILE_ATTRIBUTE_ARCHIVE);
-}
 
 // Wine takes a file's creation time from Linux, where no call sets it, so
 // the creation time that a replaced target keeps is not compared here.
@@ -69,12 +44,12 @@ TEST(WindowsFiles, AReplacedTargetKeepsItsAttributesAndSecurity) {
             const std::string target = pathLength
                                            ? fileWithPathLength(folder, pathLength, "目标.bin")
                                            : folder.file("目标.bin");
-            ASSERT_TRUE(setUp(target, setup));
-            const Seen before = seen(target);
+            ASSERT_TRUE(makeTarget(target, "old content", setup));
+            const FileLook before = lookOf(target);
 
             ASSERT_TRUE(writeThrough(target, "new content", ExistingTarget::Replace));
             EXPECT_EQ(readFile(target), "new content");
-            EXPECT_EQ(seen(target), before);
+            EXPECT_EQ(lookOf(target), before);
             EXPECT_EQ(namesIn(folderOf(target)), std::vector<std::string>{"目标.bin"});
         }
     }
@@ -107,7 +82,7 @@ TEST(WindowsFiles, ANewOutputIsLikeAnyNewFileAndItsTemporaryFileIsHidden) {
         }
         ASSERT_TRUE(file->commit(output, existing));
         EXPECT_EQ(readFile(output), "new content");
-        EXPECT_EQ(seen(output), seen(other));
+        EXPECT_EQ(lookOf(output), lookOf(other));
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"another program's", "新.bin"}));
     }
 }
@@ -117,26 +92,18 @@ TEST(WindowsFiles, ANewOutputIsLikeAnyNewFileAndItsTemporaryFileIsHidden) {
 // read-only attribute too, and no temporary file left.
 TEST(WindowsFiles, ACommitWaitsOutABriefHoldOnTheTargetButNotALongOne) {
     const std::string content(3 << 20, 'n');
-    const struct {
-        const char* what;
-        std::chrono::milliseconds hold;
-        bool committed;
-    } cases[] = {
-        {"held for 300 ms", 300ms, true},
-        {"held until it has failed", HeldFile::UNTIL_GONE, false},
-    };
-    for (const auto& c : cases) {
+    for (const HoldCase& c : HOLDS) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string target = folder.file("target");
-        ASSERT_TRUE(setUp(target, SETUPS[6]));
-        const Seen before = seen(target);
+        ASSERT_TRUE(makeTarget(target, "old content", RESTRICTED_TARGET));
+        const FileLook before = lookOf(target);
         const HeldFile held(target, c.hold);
         ASSERT_TRUE(held.opened());
 
-        EXPECT_EQ(writeThrough(target, content, ExistingTarget::Replace), c.committed);
-        EXPECT_TRUE(readFile(target) == (c.committed ? content : "old content"));
-        EXPECT_EQ(seen(target), before);
+        EXPECT_EQ(writeThrough(target, content, ExistingTarget::Replace), c.outlasted);
+        EXPECT_TRUE(readFile(target) == (c.outlasted ? content : "old content"));
+        EXPECT_EQ(lookOf(target), before);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
     }
 }
@@ -179,7 +146,7 @@ TEST(WindowsFiles, NoOtherProgramCanRenameOrRemoveTheTemporaryFileBeforeItIsComm
         }
     });
     {
-        const HeldFile held(target, 300ms);
+        const HeldFile held(target, BRIEF_HOLD);
         ASSERT_TRUE(held.opened());
         EXPECT_TRUE(file->commit(target, ExistingTarget::Replace));
     }

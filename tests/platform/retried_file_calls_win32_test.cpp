@@ -9,21 +9,11 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 // A rename over a file that another program has open for a moment goes
 // through once it lets go; over one that it keeps open, the rename fails
 // and says so, and both files are as they were.
 TEST(RetriedFileCalls, ARenameOverAHeldFileWaitsOutABriefHoldButNotALongOne) {
-    const struct {
-        const char* what;
-        std::chrono::milliseconds hold;
-        bool renamed;
-    } cases[] = {
-        {"held for 300 ms", 300ms, true},
-        {"held until it has failed", HeldFile::UNTIL_GONE, false},
-    };
-    for (const auto& c : cases) {
+    for (const HoldCase& c : HOLDS) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string target = folder.file("target");
@@ -35,10 +25,10 @@ TEST(RetriedFileCalls, ARenameOverAHeldFileWaitsOutABriefHoldButNotALongOne) {
         ASSERT_TRUE(file);
         const HeldFile held(target, c.hold);
         ASSERT_TRUE(held.opened());
-        EXPECT_EQ(renameFile(file.get(), widen(target), true), c.renamed);
+        EXPECT_EQ(renameFile(file.get(), widen(target), true), c.outlasted);
         file.reset();
-        EXPECT_EQ(readFile(target), c.renamed ? "new" : "old");
-        EXPECT_EQ(folder.names().size(), c.renamed ? 1u : 2u);
+        EXPECT_EQ(readFile(target), c.outlasted ? "new" : "old");
+        EXPECT_EQ(folder.names().size(), c.outlasted ? 1u : 2u);
     }
 }
 

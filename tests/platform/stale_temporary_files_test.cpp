@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "current_folder.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32
@@ -106,6 +107,18 @@ TEST(StaleTemporaryFiles, OnlyOursOfEndedProcessesGo) {
     EXPECT_EQ(folder.names(), kept);
     EXPECT_EQ(readFile(folder.file("plan.txt")), "the user's own");
     EXPECT_EQ(readFile(folder.file("below/" + temporaryName(ended, 3))), "below");
+}
+
+// The output of a bare name is written in the current folder, which is
+// where what a killed run left beside it is looked for.
+TEST(StaleTemporaryFiles, ABareNamesFolderIsTheCurrentOne) {
+    const unsigned long ended = endedProcess();
+    ASSERT_NE(ended, 0u);
+    TempFolder folder;
+    writeFile(folder.file(temporaryName(ended, 0)), "left by a killed run");
+    const InCurrentFolder current(folder);
+    removeStaleTemporaryFiles("plan.xls");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "operations/path_parts.h"
 #include "platform/wide_text_win32.h"
 #include "window/file_name_buffer.h"
 #include "window/save_dialog.h"
@@ -24,59 +25,44 @@ std::wstring textOf(const wchar_t* text) {
 }
 
 struct FieldsCase {
-    SaveDialogPreset preset;
+    std::string input;
+    const std::string& targetPrefix;
     std::wstring filter;
     std::wstring defaultExtension;
     std::wstring fileBuffer;
 };
 
-// The file-name buffer holds the full path and the initial directory is
-// left out: Windows 7 and later look at an initial directory before the
-// buffer, and pass over one equal to the first they were given for the
-// folder the user last saved in. The buffer's folder they take on every use.
+// The preset for an input, as the dialog is handed it. The filter is one
+// entry whose description is its pattern. The file-name buffer holds the
+// full path and the initial directory is left out: Windows 7 and later look
+// at an initial directory before the buffer, and pass over one equal to the
+// first they were given for the folder the user last saved in. The buffer's
+// folder they take on every use.
 TEST(SaveDialogFieldsTest, PresetBecomesTheDialogsFields) {
     const FieldsCase cases[] = {
-        {{"*.doc|*.doc", "D:\\docs", "*.doc", "已解密_report.doc"},
-         L"*.doc\0*.doc\0\0"s,
-         L"doc",
+        {"D:\\docs\\已加密_report.doc", DECRYPTED_PREFIX, L"*.doc\0*.doc\0\0"s, L"doc",
          L"D:\\docs\\已解密_report.doc"},
         // No extension: a lone "*" must not become a typed name's extension.
-        {{"*|*", "D:\\docs", "*", "已加密_README"}, L"*\0*\0\0"s, L"", L"D:\\docs\\已加密_README"},
+        {"D:\\docs\\README", ENCRYPTED_PREFIX, L"*\0*\0\0"s, L"", L"D:\\docs\\已加密_README"},
         // A path ending in a dot has the extension ".".
-        {{"*.|*.", "C:\\a", "*.", "已加密_x."}, L"*.\0*.\0\0"s, L"", L"C:\\a\\已加密_x."},
-        {{"*.tar|*.tar|*.gz|*.gz", "C:\\a\\b", "*.tar", "x.tar"},
-         L"*.tar\0*.tar\0*.gz\0*.gz\0\0"s,
-         L"tar",
-         L"C:\\a\\b\\x.tar"},
-        // C:\a.txt's folder part is "C:", which alone would mean the drive's
-        // current directory.
-        {{"*.txt|*.txt", "C:", "*.txt", "已加密_a.txt"},
-         L"*.txt\0*.txt\0\0"s,
-         L"txt",
-         L"C:\\已加密_a.txt"},
+        {"C:\\a\\x.", ENCRYPTED_PREFIX, L"*.\0*.\0\0"s, L"", L"C:\\a\\已加密_x."},
+        {"C:\\a\\b\\x.tar", ENCRYPTED_PREFIX, L"*.tar\0*.tar\0\0"s, L"tar",
+         L"C:\\a\\b\\已加密_x.tar"},
+        // The drive's root, not the drive's current directory.
+        {"C:\\a.txt", ENCRYPTED_PREFIX, L"*.txt\0*.txt\0\0"s, L"txt", L"C:\\已加密_a.txt"},
         // A network share's folder, and one written with forward slashes.
-        {{"*.txt|*.txt", "\\\\server\\share", "*.txt", "已加密_a.txt"},
-         L"*.txt\0*.txt\0\0"s,
-         L"txt",
+        {"\\\\server\\share\\a.txt", ENCRYPTED_PREFIX, L"*.txt\0*.txt\0\0"s, L"txt",
          L"\\\\server\\share\\已加密_a.txt"},
-        {{"*.txt|*.txt", "C:/docs", "*.txt", "已加密_a.txt"},
-         L"*.txt\0*.txt\0\0"s,
-         L"txt",
-         L"C:/docs\\已加密_a.txt"},
+        {"C:/docs/a.txt", ENCRYPTED_PREFIX, L"*.txt\0*.txt\0\0"s, L"txt", L"C:/docs/已加密_a.txt"},
         // A folder of 300 characters is handed over whole.
-        {{"*.txt|*.txt", "D:\\" + std::string(297, 'd'), "*.txt", "已加密_a.txt"},
-         L"*.txt\0*.txt\0\0"s,
-         L"txt",
+        {"D:\\" + std::string(297, 'd') + "\\a.txt", ENCRYPTED_PREFIX, L"*.txt\0*.txt\0\0"s, L"txt",
          L"D:\\" + std::wstring(297, L'd') + L"\\已加密_a.txt"},
         // A path without a folder: the dialog chooses its own.
-        {{"*.txt|*.txt", "", "*.txt", "已加密_a.txt"},
-         L"*.txt\0*.txt\0\0"s,
-         L"txt",
-         L"已加密_a.txt"},
+        {"a.txt", ENCRYPTED_PREFIX, L"*.txt\0*.txt\0\0"s, L"txt", L"已加密_a.txt"},
     };
     for (const FieldsCase& expected : cases) {
-        SCOPED_TRACE(expected.preset.filter + " " + expected.preset.initialDirectory);
-        const SaveDialogRequest request(nullptr, expected.preset);
+        SCOPED_TRACE(expected.input);
+        const SaveDialogRequest request(nullptr, savePreset(expected.input, expected.targetPrefix));
         const OPENFILENAMEW& dialog = request.dialog();
         EXPECT_EQ(textList(dialog.lpstrFilter), expected.filter);
         EXPECT_EQ(dialog.lpstrInitialDir, nullptr) << narrow(textOf(dialog.lpstrInitialDir));

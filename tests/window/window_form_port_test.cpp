@@ -21,21 +21,16 @@ using WindowFormPortTest = MainWindowTest;
 // its message loop, and their results must come back to the worker.
 TEST_F(WindowFormPortTest, CarriesAWorkersCallsToTheControls) {
     FormPort& port = window_->port();
+    SetWindowTextW(control(ID_PASSWORD_EDIT), L"密码 1");
+    SetWindowTextW(control(ID_CONFIRM_EDIT), L"密码 2");
     std::atomic<bool> done = false;
-    std::string path, password, confirm, caption;
-    bool onTop = true;
+    std::string path, password, confirm;
     std::thread worker([&] {
         port.setPathText("C:\\来自\\线程.txt");
-        port.setPasswordText("密码 1");
-        port.setConfirmText("密码 2");
-        port.setRememberCaption("删除密码");
-        port.setAlwaysOnTop(false);
         port.setTitle("正在加密");
         path = port.pathText();
         password = port.passwordText();
         confirm = port.confirmText();
-        caption = port.rememberCaption();
-        onTop = port.isAlwaysOnTop();
         done = true;
     });
     const bool finished = pumpUntil(main(), [&] { return done.load(); });
@@ -44,12 +39,8 @@ TEST_F(WindowFormPortTest, CarriesAWorkersCallsToTheControls) {
     EXPECT_EQ(path, "C:\\来自\\线程.txt");
     EXPECT_EQ(password, "密码 1");
     EXPECT_EQ(confirm, "密码 2");
-    EXPECT_EQ(caption, "删除密码");
-    EXPECT_FALSE(onTop);
     EXPECT_EQ(textOf(ID_PATH_EDIT), path);
-    EXPECT_EQ(textOf(ID_REMEMBER_BUTTON), caption);
     EXPECT_EQ(textOf(main()), "正在加密");
-    EXPECT_FALSE(isTopMost());
 }
 
 TEST_F(WindowFormPortTest, AWorkersMessageBoxBelongsToTheUiThreadAndBlocksTheWorker) {

@@ -1,9 +1,9 @@
-// The window's port hands the password boxes' texts to the operations and
-// takes remembered passwords into them; the UTF-16 copies it makes on the
-// way, and any UTF-8 one but the text it hands out, are wiped before their
-// memory is given back. What the operations do with that text is the
-// scripted port's test (tests/operations/secrets_wiped_test.cpp), which
-// runs here under Wine as well.
+// The window's port hands the password boxes' texts to the operations, and
+// the remembered password's boxes take a stored password into them; the
+// UTF-16 copies made on the way, and any UTF-8 one but the text handed out,
+// are wiped before their memory is given back. What the operations do with
+// that text is the scripted port's test (tests/operations/
+// secrets_wiped_test.cpp), which runs here under Wine as well.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "operations/freed_block_keeper.h"
 #include "platform/wide_text_win32.h"
 #include "window/main_window_test.h"
+#include "window/window_password_boxes.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using WindowSecrets = MainWindowTest;
 
 TEST_F(WindowSecrets, NoFreedBlockHoldsTheBoxesPassword) {
     FormPort& port = window_->port();
+    WindowPasswordBoxes boxes(main());
     const std::wstring wide = widen(PASSWORD);
     const struct {
         const char* what;
@@ -34,7 +36,7 @@ TEST_F(WindowSecrets, NoFreedBlockHoldsTheBoxesPassword) {
     std::string read;
     {
         FreedBlockKeeper keeper;
-        port.setPasswordText(PASSWORD);
+        boxes.setPasswordText(PASSWORD);
         read = port.passwordText();
         keeper.stop();
         ASSERT_FALSE(keeper.overflowed());

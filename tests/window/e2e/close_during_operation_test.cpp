@@ -70,12 +70,7 @@ TEST_F(CloseDuringOperationTest, CloseWhileEncryptingLeavesAWholeFileBehind) {
 
     MorvaneApp app({encrypted});
     ASSERT_TRUE(app.isUp());
-    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", ""));
-    MessageBoxSeen box;
-    ASSERT_NO_FATAL_FAILURE(
-        runAcceptingSuggestion(app, ID_DECRYPT_BUTTON, "已解密_input.bin", box));
-    EXPECT_EQ(box.title, "成功");
-    EXPECT_TRUE(readFile(folder_.file("已解密_input.bin")) == original);
+    ASSERT_NO_FATAL_FAILURE(decryptBackAndCompare(app, "input.bin", "secret", original));
 }
 
 }  // namespace

@@ -82,6 +82,20 @@ class E2eTest : public ::testing::Test {
         ASSERT_EQ(box.text, "创建加密文件“" + encrypted + "”成功！");
     }
 
+    // Decrypts what the path box names, the 已加密_ file of `name` in the
+    // test's folder, under the password into the 已解密_ file beside it that
+    // the save dialog suggests, and expects there the original bytes.
+    void decryptBackAndCompare(const MorvaneApp& app, const std::string& name,
+                               const std::string& password, const std::string& original) const {
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, password, ""));
+        MessageBoxSeen box;
+        ASSERT_NO_FATAL_FAILURE(
+            runAcceptingSuggestion(app, ID_DECRYPT_BUTTON, "已解密_" + name, box));
+        EXPECT_EQ(box.title, "成功");
+        EXPECT_TRUE(readFile(folder_.file("已解密_" + name)) == original)
+            << "the decrypted bytes differ from the input";
+    }
+
     TempFolder folder_;
 };
 

@@ -60,12 +60,7 @@ TEST_F(OneOperationAtATimeTest, StartsDuringAnEncryptionStartNothing) {
     EXPECT_TRUE(app.isEnabled(ID_ENCRYPT_BUTTON) && app.isEnabled(ID_DECRYPT_BUTTON));
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"big.bin", "已加密_big.bin"}));
 
-    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", ""));
-    MessageBoxSeen decrypted;
-    ASSERT_NO_FATAL_FAILURE(
-        runAcceptingSuggestion(app, ID_DECRYPT_BUTTON, "已解密_big.bin", decrypted));
-    EXPECT_EQ(decrypted.title, "成功");
-    EXPECT_TRUE(readFile(folder_.file("已解密_big.bin")) == original);
+    ASSERT_NO_FATAL_FAILURE(decryptBackAndCompare(app, "big.bin", "secret", original));
 }
 
 }  // namespace

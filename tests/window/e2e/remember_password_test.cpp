@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "operations/text_bytes.h"
 #include "password_memory/text_cipher.h"
 #include "platform/dpapi_protection_win32.h"
 #include "platform/registry_win32.h"
+#include "platform/text_bytes.h"
 #include "window/e2e/e2e_test.h"
 
 namespace {

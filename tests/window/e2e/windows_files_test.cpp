@@ -28,7 +28,7 @@ TEST_F(WindowsFilesTest, EncryptsAndDecryptsAFileWhosePathIs300CharactersLong) {
     ASSERT_NO_FATAL_FAILURE(typePasswords(app, "密码", "密码"));
 
     const std::string encrypted = folder_.file("已加密_季度 报告.txt");
-    const std::string deepEncrypted = place + "\\已加密_季度 报告.txt";
+    const std::string deepEncrypted = place + "已加密_季度 报告.txt";
     const std::string decrypted = folder_.file("已解密_季度 报告.txt");
     const struct {
         const char* what;
@@ -74,13 +74,8 @@ TEST_F(WindowsFilesTest, ReplacingARestrictedHiddenReadOnlyFileKeepsAllThat) {
     for (const RoundTripStep& step : roundTripSteps(name)) {
         SCOPED_TRACE(step.what);
         const std::string target = folder_.file(step.targetName);
-        writeFile(target, "an older file of the same name");
-        ASSERT_TRUE(restrictToUser(target));
-        ASSERT_TRUE(SetFileAttributesW(widen(target).c_str(), FILE_ATTRIBUTE_READONLY |
-                                                                  FILE_ATTRIBUTE_HIDDEN |
-                                                                  FILE_ATTRIBUTE_ARCHIVE));
-        const DWORD attributes = attributesOf(target);
-        const std::string security = securityOf(target);
+        ASSERT_TRUE(makeTarget(target, "an older file of the same name", RESTRICTED_TARGET));
+        const FileLook before = lookOf(target);
 
         app.click(step.button);
         const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
@@ -96,8 +91,7 @@ TEST_F(WindowsFilesTest, ReplacingARestrictedHiddenReadOnlyFileKeepsAllThat) {
         EXPECT_EQ(box->text, step.successText + target + "”成功！");
         ASSERT_TRUE(pressOk(*box));
 
-        EXPECT_EQ(attributesOf(target), attributes);
-        EXPECT_EQ(securityOf(target), security);
+        EXPECT_EQ(lookOf(target), before);
     }
     EXPECT_TRUE(containerHeader(readFile(folder_.file("已加密_" + name))));
     EXPECT_EQ(readFile(folder_.file("已解密_" + name)), original);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "operations/message_kind.h"
+
+// Shows a modal message box owned by the window, with the icon of its kind,
+// and returns once it is dismissed. An always-on-top owner would hide the
+// box behind itself, so it is lowered while the box is open and raised
+// again after; an owner that is not on top stays as it is.
+void showMessageBox(HWND owner, const std::string& text, MessageKind kind,
+                    const std::string& title);

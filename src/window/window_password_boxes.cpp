@@ -1,0 +1,20 @@
+#include "window/window_password_boxes.h"
+
+#include "window/control_ids.h"
+#include "window/control_text.h"
+
+std::string WindowPasswordBoxes::passwordText() {
+    return windowText(GetDlgItem(main_, ID_PASSWORD_EDIT));
+}
+
+void WindowPasswordBoxes::setPasswordText(const std::string& text) {
+    setWindowText(GetDlgItem(main_, ID_PASSWORD_EDIT), text);
+}
+
+void WindowPasswordBoxes::setConfirmText(const std::string& text) {
+    setWindowText(GetDlgItem(main_, ID_CONFIRM_EDIT), text);
+}
+
+void WindowPasswordBoxes::setRememberCaption(const std::string& text) {
+    setWindowText(GetDlgItem(main_, ID_REMEMBER_BUTTON), text);
+}
