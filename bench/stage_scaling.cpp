@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "container/batch.h"
-#include "container/container_reader.h"
 #include "container/container_writer.h"
 #include "container/data_digest.h"
-#include "container/open_data.h"
-#include "container/parallel_thread_count.h"
-#include "container/parallel_workers.h"
-#include "container/seal_file.h"
+#include "pipeline/batch.h"
+#include "pipeline/container_file.h"
+#include "pipeline/file_bytes.h"
+#include "pipeline/open_data.h"
+#include "pipeline/parallel_workers.h"
+#include "pipeline/seal_file.h"
 #include "platform/files.h"
 
 namespace {
@@ -73,8 +73,6 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
     const std::string input = folder + "/stage-scaling.bin";
     const std::string container = folder + "/stage-scaling.mrv";
-    const std::span<const unsigned char> passwordBytes(
-        reinterpret_cast<const unsigned char*>(PASSWORD.data()), PASSWORD.size());
     Bytes data(FILE_SIZE);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 7 + i / 251);
@@ -86,35 +84,47 @@ int main(int argc, char** argv) {
         const std::optional<InputFile> opened = InputFile::open(input);
         std::optional<ReplacingFile> output = ReplacingFile::create(container);
         if (!opened || !output) fail("opening the files");
-        ContainerWriter writer(*output);
+        FileSink sink(*output);
+        ContainerWriter writer(sink);
         if (!writer.start(PASSWORD, KdfCost::cheapest()) ||
-            sealFile(*opened, writer, dataDigest(passwordBytes), [](std::uint64_t) {}) !=
+            sealFile(*opened, writer, OperationSettings::standard(), [](std::uint64_t) {}) !=
                 SealOutcome::Sealed ||
             !output->commit(container, ExistingTarget::Replace)) {
             fail("sealing the container");
         }
     }
-    ContainerReader reader;
-    if (reader.open(container, PASSWORD) != OpenFailure::None) fail("opening the container");
+    ContainerFile file;
+    if (file.open(container, PASSWORD) != Verdict::Sound) fail("opening the container");
     RecordsHead head;
-    if (readRecordsHead(reader, head) != SegmentRead::Authentic) fail("reading the records");
+    if (file.reader().checkRecords(PASSWORD, head) != Verdict::Sound) fail("reading the records");
 
     std::printf("%zu MiB, best of %d runs; time in s, CPU time in s\n", FILE_SIZE / MIB, RUNS);
     std::printf("%8s %20s %20s %20s\n", "threads", "data digest", "seal segments",
                 "read+open+digest");
     Bytes sealed(BATCH_SEGMENTS * (MIB + 16));
     for (const std::size_t threads : {1, 2, 4, 8, 16}) {
-        setParallelThreadCount(threads);
+        const OperationSettings settings = {threads, KdfCost::cheapest()};
         ParallelWorkers workers(threads);
+        // A batch of chunks at a time, each hashed on its own, the leaves
+        // taken in order.
         const Timing digest = measure([&] {
             DataDigest whole(data.size());
-            whole.update(data, workers);
+            std::vector<DataLeaf> leaves(BATCH_SEGMENTS);
+            for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH_SEGMENTS) {
+                const std::size_t count = std::min(BATCH_SEGMENTS, FILE_SIZE / MIB - at);
+                workers.run(count, [&](std::size_t i) {
+                    leaves[i] = DataLeaf();
+                    leaves[i].update(std::span(data).subspan((at + i) * MIB, MIB));
+                });
+                for (std::size_t i = 0; i < count; ++i) whole.add(leaves[i]);
+            }
             (void)whole.finish();
         });
         // As sealFile does: a batch at a time, each segment on its own.
         std::optional<ReplacingFile> scratch = ReplacingFile::create(container);
         if (!scratch) fail("a scratch file");
-        ContainerWriter writer(*scratch);
+        FileSink scratchSink(*scratch);
+        ContainerWriter writer(scratchSink);
         if (!writer.start(PASSWORD, KdfCost::cheapest())) fail("a writer");
         const Timing seal = measure([&] {
             for (std::size_t at = 0; at < FILE_SIZE / MIB; at += BATCH_SEGMENTS) {
@@ -126,7 +136,8 @@ int main(int argc, char** argv) {
             }
         });
         const Timing open = measure([&] {
-            if (openData(reader, head, nullptr, [](std::uint64_t) {}).check != DataCheck::Sound) {
+            if (openData(file.reader(), head, nullptr, settings, [](std::uint64_t) {}).verdict !=
+                Verdict::Sound) {
                 fail("checking the container");
             }
         });

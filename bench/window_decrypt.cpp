@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return output;
     };
     const Clock::time_point start = Clock::now();
-    DecryptOperation(port).run();
+    DecryptOperation(port, OperationSettings::standard()).run();
     const Clock::time_point end = Clock::now();
 
     const std::string success = "box 64 成功 创建解密文件“" + output + "”成功！";

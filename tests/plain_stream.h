@@ -10,7 +10,9 @@
 #include "container/data_digest.h"
 #include "container/records.h"
 #include "container/segment_layout.h"
+#include "memory_bytes.h"
 #include "platform/files.h"
+#include "temp_folder.h"
 
 // A plain stream built call by call, as a writer lays out records: the
 // tests' way to make streams that no writer of ours would make.
@@ -54,42 +56,57 @@ inline PlainStream encryptedFileStream(std::string_view password,
         .block(data);
 }
 
+// Seals a plain stream's segments with a started writer, into its sink
+// after the header.
+inline void sealSegments(ContainerWriter& writer, std::span<const unsigned char> stream) {
+    const SegmentLayout layout = SegmentLayout::ofStream(stream.size());
+    // The first segment is the largest.
+    Bytes sealed(layout.sealedSize(0));
+    for (std::uint64_t i = 0; i < layout.segments(); ++i) {
+        writer.seal(i, layout.isLast(i), stream.subspan(i * SEGMENT_SIZE, layout.plainSize(i)),
+                    sealed.data());
+        (void)writer.sink().writeAt(layout.fileOffset(i),
+                                    std::span(sealed).first(layout.sealedSize(i)));
+    }
+}
+
+// A plain stream sealed as a whole container, in memory; empty when the
+// cost is one the writer refuses.
+inline Bytes sealPlainStream(std::string_view password, std::span<const unsigned char> stream,
+                             KdfCost cost = KdfCost::cheapest()) {
+    MemorySink sink;
+    ContainerWriter writer(sink);
+    if (!writer.start(password, cost)) return {};
+    sealSegments(writer, stream);
+    return sink.bytes;
+}
+
 // Seals a plain stream as a whole container at `path`.
 [[nodiscard]] inline bool writePlainStream(const std::string& path, std::string_view password,
                                            std::span<const unsigned char> stream,
                                            KdfCost cost = KdfCost::cheapest()) {
-    std::optional<ReplacingFile> file = ReplacingFile::create(path);
-    if (!file) return false;
-    ContainerWriter writer(*file);
-    if (!writer.start(password, cost)) return false;
-    const SegmentLayout layout = SegmentLayout::ofStream(stream.size());
-    Bytes sealed(SEALED_SEGMENT_SIZE);
-    for (std::uint64_t i = 0; i < layout.segments(); ++i) {
-        writer.seal(i, layout.isLast(i), stream.subspan(i * SEGMENT_SIZE, layout.plainSize(i)),
-                    sealed.data());
-        if (!file->writeAt(layout.fileOffset(i), std::span(sealed).first(layout.sealedSize(i)))) {
-            return false;
-        }
-    }
-    return file->commit(path, ExistingTarget::Replace);
+    const Bytes container = sealPlainStream(password, stream, cost);
+    if (container.empty()) return false;
+    writeFile(path, std::string(container.begin(), container.end()));
+    return true;
 }
 
 // A container's plain stream, segment by segment, as far as it authenticates.
 struct PlainStreamRead {
-    OpenFailure failure = OpenFailure::None;
+    Verdict opened = Verdict::Sound;
     std::uint64_t authenticSegments = 0;  // before the first that failed
     bool complete = false;                // every segment authenticated
     Bytes stream;                         // the authentic segments' bytes
 };
 
-inline PlainStreamRead readPlainStream(const std::string& path, std::string_view password) {
+// From a reader that opened a container.
+inline PlainStreamRead readPlainStream(const ContainerReader& reader) {
     PlainStreamRead read;
-    ContainerReader reader;
-    read.failure = reader.open(path, password);
-    if (read.failure != OpenFailure::None || !reader.layout()) return read;
+    if (!reader.layout()) return read;
     const SegmentLayout& layout = *reader.layout();
-    Bytes sealed(SEALED_SEGMENT_SIZE);
-    Bytes plain(SEGMENT_SIZE);
+    Bytes sealed(layout.sealedSize(0));
+    Bytes plain(layout.plainSize(0));
+    read.stream.reserve(layout.streamSize());
     for (std::uint64_t i = 0; i < layout.segments(); ++i) {
         if (reader.readSegment(i, sealed.data(), plain.data()) != SegmentRead::Authentic) {
             return read;
@@ -99,4 +116,18 @@ inline PlainStreamRead readPlainStream(const std::string& path, std::string_view
     }
     read.complete = true;
     return read;
+}
+
+inline PlainStreamRead readPlainStream(std::span<const unsigned char> container,
+                                       std::string_view password) {
+    const MemorySource source(container);
+    ContainerReader reader;
+    PlainStreamRead read;
+    read.opened = reader.open(source, password);
+    return read.opened == Verdict::Sound ? readPlainStream(reader) : read;
+}
+
+inline PlainStreamRead readPlainStream(const std::string& path, std::string_view password) {
+    const std::string container = readFile(path);
+    return readPlainStream(bytesOf(container), password);
 }

@@ -7,25 +7,25 @@
 #include "cli/password_entry.h"
 #include "cli/stream_directions.h"
 #include "console/standard_streams.h"
-#include "container/parallel_thread_count.h"
 #include "operations/decrypt_operation.h"
 #include "operations/encrypt_operation.h"
+#include "pipeline/operation_settings.h"
 
 namespace {
 
 // The same operations as the window's, on this thread: their checks and
 // messages are the program's own. The output stands in the arguments before
 // the run begins, so a decryption reads its file once.
-bool runOperation(Command command, ConsoleFormPort& port) {
+bool runOperation(Command command, const OperationSettings& settings, ConsoleFormPort& port) {
     switch (command) {
         case Command::Encrypt:
-            EncryptOperation(port).run();
+            EncryptOperation(port, settings).run();
             break;
         case Command::Decrypt:
-            DecryptOperation(port, OutputChosen::BeforeCheck).run();
+            DecryptOperation(port, settings, OutputChosen::BeforeCheck).run();
             break;
         case Command::Verify:
-            DecryptOperation(port, OutputChosen::Never).run();
+            DecryptOperation(port, settings, OutputChosen::Never).run();
             break;
     }
     return port.succeeded();
@@ -48,7 +48,6 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         return 1;
     }
     const CommandLine& commandLine = std::get<CommandLine>(parsed);
-    setParallelThreadCount(commandLine.threads);
 
     if (const std::optional<std::string> refusal = streamRefusal(commandLine)) {
         writeStandardError(*refusal);
@@ -78,6 +77,8 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     // its own.
     EnteredPasswords entered;
     if (!enterPasswords(commandLine, entered)) return 1;
+    OperationSettings settings = OperationSettings::standard();
+    if (commandLine.threads != 0) settings.threads = commandLine.threads;
     const std::string noTarget;
     for (std::size_t i = 0; i < count; ++i) {
         if (refused[i]) continue;
@@ -86,7 +87,7 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         ConsoleFormPort port(commandLine.files[i],
                              targets.paths.empty() ? noTarget : targets.paths[i], commandLine.force,
                              entered, place);
-        if (!runOperation(commandLine.command, port)) failed = true;
+        if (!runOperation(commandLine.command, settings, port)) failed = true;
     }
     return failed ? 1 : 0;
 }

@@ -1,37 +1,62 @@
 #include "container/container_reader.h"
 
+#include <memory>
+#include <new>
 #include <span>
 
-OpenFailure ContainerReader::open(const std::string& path, std::string_view password) {
-    path_ = path;
-    file_ = InputFile::open(path_);
-    if (!file_) return OpenFailure::Unreadable;
-    fileSize_ = file_->size();
-    if (fileSize_ < HEADER_SIZE) return OpenFailure::NotContainer;
-    if (!file_->readAt(0, header_)) return OpenFailure::Unreadable;
-    if (!isReadableHeader(header_)) return OpenFailure::NotContainer;
-    if (!deriveKeys(password, header_, keys_)) return OpenFailure::Unreadable;
-    if (!headerIsAuthentic(header_, keys_.header)) return OpenFailure::WrongPassword;
+#include "container/plain_buffer.h"
+
+Verdict ContainerReader::open(const ByteSource& source, std::string_view password) {
+    source_ = nullptr;
+    layout_.reset();
+    if (source.size() < HEADER_SIZE) return Verdict::NotContainer;
+    if (!source.readAt(0, header_)) return Verdict::Unreadable;
+    if (!isReadableHeader(header_)) return Verdict::NotContainer;
+    if (!deriveKeys(password, header_, keys_)) return Verdict::Unreadable;
+    if (!headerIsAuthentic(header_, keys_.header)) return Verdict::WrongPassword;
     cipher_.emplace(keys_.payload, header_);
-    layout_ = SegmentLayout::ofPayload(fileSize_ - HEADER_SIZE);
-    return OpenFailure::None;
+    source_ = &source;
+    layout_ = SegmentLayout::ofPayload(source.size() - HEADER_SIZE);
+    return Verdict::Sound;
+}
+
+Verdict ContainerReader::readFrom(const ByteSource& source) {
+    Header header{};
+    if (source.size() < HEADER_SIZE) return Verdict::Tampered;
+    if (!source.readAt(0, header)) return Verdict::Unreadable;
+    if (header != header_) return Verdict::Tampered;
+    source_ = &source;
+    layout_ = SegmentLayout::ofPayload(source.size() - HEADER_SIZE);
+    return Verdict::Sound;
 }
 
 SegmentRead ContainerReader::readSegment(std::uint64_t index, unsigned char* sealed,
                                          unsigned char* plain) const {
     if (!layout_ || index >= layout_->segments()) return SegmentRead::Unauthentic;
     const std::span<unsigned char> bytes(sealed, layout_->sealedSize(index));
-    if (!file_ || !file_->readAt(layout_->fileOffset(index), bytes)) return SegmentRead::Unreadable;
+    if (!source_->readAt(layout_->fileOffset(index), bytes)) return SegmentRead::Unreadable;
     return cipher_->open(index, layout_->isLast(index), bytes, plain) ? SegmentRead::Authentic
                                                                       : SegmentRead::Unauthentic;
 }
 
-SegmentRead ContainerReader::reopen() {
-    file_ = InputFile::open(path_);
-    if (!file_) return SegmentRead::Unreadable;
-    Header header{};
-    if (file_->size() < HEADER_SIZE) return SegmentRead::Unauthentic;
-    if (!file_->readAt(0, header)) return SegmentRead::Unreadable;
-    return file_->size() == fileSize_ && header == header_ ? SegmentRead::Authentic
-                                                           : SegmentRead::Unauthentic;
+Verdict ContainerReader::checkRecords(std::string_view password, RecordsHead& head) const {
+    if (!layout_) return Verdict::Tampered;
+    try {
+        const auto sealed = std::make_unique_for_overwrite<unsigned char[]>(layout_->sealedSize(0));
+        PlainBuffer plain(layout_->plainSize(0));
+        switch (readSegment(0, sealed.get(), plain.data())) {
+            case SegmentRead::Authentic:
+                break;
+            case SegmentRead::Unauthentic:
+                return Verdict::Tampered;
+            case SegmentRead::Unreadable:
+                return Verdict::Unreadable;
+        }
+        head = parseRecordsHead(plain.bytes());
+    } catch (const std::bad_alloc&) {
+        // Without memory a sound file cannot be read: that says nothing of
+        // whether it was altered.
+        return Verdict::Unreadable;
+    }
+    return checkRecordsHead(head, password, layout_->streamSize());
 }

@@ -2,28 +2,22 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "container/byte_source.h"
 #include "container/header.h"
 #include "container/keys.h"
+#include "container/records.h"
 #include "container/segment_cipher.h"
 #include "container/segment_layout.h"
-#include "platform/files.h"
-
-// Why a container did not open.
-enum class OpenFailure {
-    None,
-    Unreadable,     // missing, or cannot be opened or read, or no memory for the key
-    NotContainer,   // no container header, unknown version, parameters out of bounds
-    WrongPassword,  // the header's MAC fails under this password
-};
+#include "container/verdict.h"
 
 enum class SegmentRead { Authentic, Unauthentic, Unreadable };
 
-// An existing container opened under a password: its header checked before
-// anything else is read, its segments read and opened one by one, each
-// authenticated before a byte of it is given out.
+// An existing container's bytes opened under a password: its header checked
+// before anything else is read, its segments read and opened one by one,
+// each authenticated before a byte of it is given out. It reads from a
+// source that it does not own, which must outlive its reads.
 class ContainerReader {
   public:
     ContainerReader() = default;
@@ -31,11 +25,17 @@ class ContainerReader {
     ContainerReader& operator=(const ContainerReader&) = delete;
 
     // The header's bounds are checked before the key derivation, so no file
-    // chooses how much memory or time a reader spends on it.
-    [[nodiscard]] OpenFailure open(const std::string& path, std::string_view password);
+    // chooses how much memory or time a reader spends on it. Sound when the
+    // header is a container's and authentic under this password.
+    [[nodiscard]] Verdict open(const ByteSource& source, std::string_view password);
+    // Reads from another source under the keys already derived: Sound when
+    // it begins with the same header, Tampered when it begins with another.
+    // The layout is then the new source's.
+    [[nodiscard]] Verdict readFrom(const ByteSource& source);
 
-    // The layout that the file's size gives, or nothing when no writer makes
-    // a file of that size (it was cut or extended): every segment fails then.
+    // The layout that the source's size gives, or nothing when no writer
+    // makes a container of that size (it was cut or extended): every segment
+    // fails then.
     const std::optional<SegmentLayout>& layout() const { return layout_; }
 
     // Reads segment `index` into `sealed` (room for SEALED_SEGMENT_SIZE) and
@@ -44,16 +44,13 @@ class ContainerReader {
     [[nodiscard]] SegmentRead readSegment(std::uint64_t index, unsigned char* sealed,
                                           unsigned char* plain) const;
 
-    // Lets go of the file but keeps the keys, so that it may be read again.
-    void close() { file_.reset(); }
-    // Opens the same path again: Authentic when it still holds the same
-    // header and size, Unauthentic when it holds something else.
-    [[nodiscard]] SegmentRead reopen();
+    // Reads the first segment and checks the records before the data under
+    // this password (checkRecordsHead), into `head`. A first segment that
+    // fails is Tampered.
+    [[nodiscard]] Verdict checkRecords(std::string_view password, RecordsHead& head) const;
 
   private:
-    std::string path_;
-    std::optional<InputFile> file_;
-    std::uint64_t fileSize_ = 0;
+    const ByteSource* source_ = nullptr;
     Header header_{};
     ContainerKeys keys_;
     std::optional<SegmentCipher> cipher_;

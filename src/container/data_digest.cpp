@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
-#include "container/parallel_workers.h"
+#include "platform/text_bytes.h"
 
 namespace {
 
@@ -47,44 +46,23 @@ DataDigest::DataDigest(std::uint64_t total) {
     crypto_generichash_blake2b_update(&root_, length, sizeof length);
 }
 
-void DataDigest::addLeaf(const unsigned char* leaf) {
-    crypto_generichash_blake2b_update(&root_, leaf, LEAF_SIZE);
-}
-
 void DataDigest::add(DataLeaf& leaf) {
     std::array<unsigned char, LEAF_SIZE> hash{};
     crypto_generichash_blake2b_final(&leaf.state_, hash.data(), LEAF_SIZE);
-    addLeaf(hash.data());
+    crypto_generichash_blake2b_update(&root_, hash.data(), LEAF_SIZE);
 }
 
-void DataDigest::update(std::span<const unsigned char> piece, ParallelWorkers& workers) {
-    if (partialSize_ > 0) {
+void DataDigest::update(std::span<const unsigned char> piece) {
+    while (!piece.empty()) {
         const std::size_t take = std::min(DATA_DIGEST_CHUNK - partialSize_, piece.size());
         partial_.update(piece.first(take));
         partialSize_ += take;
         piece = piece.subspan(take);
         if (partialSize_ < DATA_DIGEST_CHUNK) return;
         add(partial_);
+        partial_ = DataLeaf();
         partialSize_ = 0;
     }
-    // The whole chunks and the start of the next are hashed side by side;
-    // the leaves then go into the root in order.
-    const std::size_t whole = piece.size() / DATA_DIGEST_CHUNK;
-    const std::size_t rest = piece.size() % DATA_DIGEST_CHUNK;
-    std::vector<unsigned char> leaves(whole * LEAF_SIZE);
-    workers.run(whole + (rest > 0 ? 1 : 0), [&](std::size_t i) {
-        const unsigned char* chunk = piece.data() + i * DATA_DIGEST_CHUNK;
-        if (i == whole) {
-            partial_ = DataLeaf();
-            partial_.update({chunk, rest});
-            return;
-        }
-        crypto_generichash_blake2b_salt_personal(&leaves[i * LEAF_SIZE], LEAF_SIZE, chunk,
-                                                 DATA_DIGEST_CHUNK, nullptr, 0, NO_SALT.data(),
-                                                 LEAF_PERSONAL.data());
-    });
-    for (std::size_t i = 0; i < whole; ++i) addLeaf(&leaves[i * LEAF_SIZE]);
-    partialSize_ = rest;
 }
 
 std::string DataDigest::finish() {
@@ -101,8 +79,11 @@ std::string DataDigest::finish() {
 }
 
 std::string dataDigest(std::span<const unsigned char> bytes) {
-    ParallelWorkers alone(1);
     DataDigest digest(bytes.size());
-    digest.update(bytes, alone);
+    digest.update(bytes);
     return digest.finish();
+}
+
+std::string passwordDigest(std::string_view password) {
+    return dataDigest(textBytes(password));
 }

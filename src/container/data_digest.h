@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
-
-class ParallelWorkers;
+#include <string_view>
 
 inline constexpr std::size_t DATA_DIGEST_CHUNK = std::size_t{1} << 20;
 
@@ -31,16 +30,17 @@ class DataLeaf {
 };
 
 // dataDigest of bytes that arrive in pieces, in order: a two-level BLAKE2b
-// tree (docs/FORMAT.md) whose leaves, one per chunk, are hashed in parallel.
-// Holds one unfinished chunk's state between pieces, so the pieces may
-// start and end anywhere, and the memory is the same for any length.
+// tree (docs/FORMAT.md) of one leaf per chunk. Holds one unfinished chunk's
+// state between pieces, so the pieces may start and end anywhere, and the
+// memory is the same for any length. The leaves of whole chunks may be
+// hashed elsewhere, on other threads, and added in order.
 class DataDigest {
   public:
     // `total` is the length of all the pieces together, which the root
     // hashes first.
     explicit DataDigest(std::uint64_t total);
 
-    void update(std::span<const unsigned char> piece, ParallelWorkers& workers);
+    void update(std::span<const unsigned char> piece);
     // Puts the leaf of the next chunk into the root, once it was given the
     // whole chunk: for bytes that are hashed where they are made, on the
     // threads that make them. A digest takes its bytes this way or through
@@ -50,8 +50,6 @@ class DataDigest {
     std::string finish();
 
   private:
-    void addLeaf(const unsigned char* leaf);
-
     crypto_generichash_blake2b_state root_;
     DataLeaf partial_;  // the chunk that the last piece began
     std::size_t partialSize_ = 0;
@@ -59,3 +57,5 @@ class DataDigest {
 
 // The digest of bytes held whole: a password, a test's data.
 std::string dataDigest(std::span<const unsigned char> bytes);
+// The digest of a password's bytes, as the records hold it.
+std::string passwordDigest(std::string_view password);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "container/data_digest.h"
 #include "container/little_endian.h"
+#include "platform/locked_text.h"
 #include "platform/secret_text.h"
 
 namespace {
@@ -32,13 +34,8 @@ RecordsHeadBytes recordsHead(std::string_view passwordDigest, std::string_view d
 }
 
 RecordsHead::~RecordsHead() {
-    forgetPasswordDigest();
-    if (dataDigest) wipeSecret(*dataDigest);
-}
-
-void RecordsHead::forgetPasswordDigest() {
     if (passwordDigest) wipeSecret(*passwordDigest);
-    passwordDigest.reset();
+    if (dataDigest) wipeSecret(*dataDigest);
 }
 
 RecordsHead parseRecordsHead(std::span<const unsigned char> stream) {
@@ -52,4 +49,23 @@ RecordsHead parseRecordsHead(std::span<const unsigned char> stream) {
         head.dataLength = getLittleEndian<std::uint64_t>(stream.data() + DATA_LENGTH_AT);
     }
     return head;
+}
+
+static Verdict passwordCheck(const RecordsHead& head, std::string_view password) {
+    if (!head.magic) return Verdict::Tampered;
+    if (*head.magic != FILE_MAGIC) return Verdict::NotContainer;
+    if (!head.passwordDigest) return Verdict::Tampered;
+    // The typed password's digest stands for it as much as the stored one.
+    if (*head.passwordDigest != LockedText(passwordDigest(password)).view()) {
+        return Verdict::WrongPassword;
+    }
+    return Verdict::Sound;
+}
+
+Verdict checkRecordsHead(RecordsHead& head, std::string_view password, std::uint64_t streamSize) {
+    const Verdict verdict = passwordCheck(head, password);
+    if (head.passwordDigest) wipeSecret(*head.passwordDigest);
+    head.passwordDigest.reset();
+    if (verdict != Verdict::Sound) return verdict;
+    return head.dataDigest && head.dataFills(streamSize) ? Verdict::Sound : Verdict::Tampered;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "container/verdict.h"
+
 // The records of an encrypted file's plain stream, in this order: FILE_MAGIC
 // (int32), the password's dataDigest, the data's dataDigest, and the data
 // block (its length as u64, then its bytes). Nothing follows the data.
@@ -35,9 +37,6 @@ struct RecordsHead {
     std::optional<std::string> dataDigest;
     std::optional<std::uint64_t> dataLength;
 
-    // Once it has been compared, nothing needs the password's digest again.
-    void forgetPasswordDigest();
-
     // The data is the last record, so its length is exactly the rest of a
     // stream of this size; anything else was altered.
     [[nodiscard]] bool dataFills(std::uint64_t streamSize) const {
@@ -48,3 +47,12 @@ struct RecordsHead {
 
 // `stream` is the stream's start: its first segment, or all of a shorter stream.
 RecordsHead parseRecordsHead(std::span<const unsigned char> stream);
+
+// The records before the data of a stream of `streamSize` bytes, in their
+// order: FILE_MAGIC (else NotContainer), the password's digest against
+// that of `password` (else WrongPassword), and the data's digest and a
+// length that is the rest of the stream. A record missing, or a length
+// that is not the rest, is Tampered. The head's password digest is wiped
+// once compared: nothing needs it again.
+[[nodiscard]] Verdict checkRecordsHead(RecordsHead& head, std::string_view password,
+                                       std::uint64_t streamSize);

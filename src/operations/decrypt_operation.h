@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "operations/form_port.h"
+#include "operations/messages.h"
+#include "pipeline/operation_settings.h"
 #include "platform/files.h"
 
-class ContainerReader;
+class ContainerFile;
 class OperationProgress;
 struct RecordsHead;
 
@@ -22,17 +25,19 @@ enum class OutputChosen { AfterCheck, BeforeCheck, Never };
 // out at a place the user confirms. Runs on a worker thread.
 class DecryptOperation {
   public:
-    explicit DecryptOperation(FormPort& port, OutputChosen chosen = OutputChosen::AfterCheck)
-        : port_(port), chosen_(chosen) {}
+    DecryptOperation(FormPort& port, const OperationSettings& settings,
+                     OutputChosen chosen = OutputChosen::AfterCheck)
+        : port_(port), settings_(settings), chosen_(chosen) {}
     void run();
 
   private:
     void decrypt();
-    // The message of what failed, or nothing.
-    const char* decryptInto(ContainerReader& reader, const RecordsHead& head,
-                            const std::string& output, ExistingTarget existing,
-                            OperationProgress& progress);
+    // What failed, or nothing once the output is in place.
+    std::optional<Failure> decryptInto(ContainerFile& container, const RecordsHead& head,
+                                       const std::string& output, ExistingTarget existing,
+                                       OperationProgress& progress);
 
     FormPort& port_;
+    OperationSettings settings_;
     OutputChosen chosen_;
 };

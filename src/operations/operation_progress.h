@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "container/batch.h"
 #include "operations/form_port.h"
+#include "pipeline/batch.h"
 
 // The progress of one operation on the port: of unknown length from the
 // start, then bytes done of a total, and nothing once the operation ends,

@@ -9,6 +9,7 @@
 #include "operations/notify.h"
 #include "operations/program_title.h"
 #include "operations/start_worker.h"
+#include "pipeline/operation_settings.h"
 #include "platform/wide_text_win32.h"
 #include "window/about_text.h"
 #include "window/always_on_top.h"
@@ -287,7 +288,7 @@ void MainWindow::startOperation() {
     setOperationButtonsEnabled(window_, false);
     refreshCursor(window_);
     startWorker([this, window = window_] {
-        Operation(*port_).run();
+        Operation(*port_, OperationSettings::standard()).run();
         PostMessageW(window, WORKER_DONE_MESSAGE, 0, 0);
     });
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "container/parallel_workers.h"
-
 namespace {
 
 constexpr std::size_t MIB = std::size_t{1} << 20;
@@ -53,15 +51,14 @@ TEST(DataDigest, PiecesGiveTheDigestOfTheWhole) {
     const std::vector<std::size_t> cuts[] = {
         {}, {1}, {MIB - 76}, {MIB}, {76, MIB - 76}, {MIB - 76, MIB, 3}, {0, 2 * MIB, 0},
     };
-    ParallelWorkers workers(4);
     for (const std::vector<std::size_t>& sizes : cuts) {
         DataDigest digest(bytes.size());
         std::size_t at = 0;
         for (const std::size_t size : sizes) {
-            digest.update(std::span(bytes).subspan(at, size), workers);
+            digest.update(std::span(bytes).subspan(at, size));
             at += size;
         }
-        digest.update(std::span(bytes).subspan(at), workers);
+        digest.update(std::span(bytes).subspan(at));
         EXPECT_EQ(digest.finish(), whole) << "first piece " << (sizes.empty() ? 0 : sizes[0]);
     }
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "container/open_data.h"
 #include "plain_stream.h"
 #include "temp_folder.h"
 
@@ -25,32 +24,32 @@ std::uint64_t littleEndian(const std::string& bytes, std::size_t at, std::size_t
 }
 
 TEST(FormatVector, ReadsBackEveryRecord) {
+    const std::string file = readFile(VECTOR);
+    const MemorySource source(bytesOf(file));
     ContainerReader reader;
-    ASSERT_EQ(reader.open(VECTOR, PASSWORD), OpenFailure::None);
-    RecordsHead head;
-    ASSERT_EQ(readRecordsHead(reader, head), SegmentRead::Authentic);
+    ASSERT_EQ(reader.open(source, PASSWORD), Verdict::Sound);
+    const PlainStreamRead read = readPlainStream(reader);
+    ASSERT_TRUE(read.complete);
+    const RecordsHead head = parseRecordsHead(read.stream);
     EXPECT_EQ(head.magic, 20071217);
     EXPECT_EQ(head.passwordDigest, "148acf18910b12297c5811c99ab90218");
     EXPECT_EQ(head.dataDigest, "9738e6a1af573e88521ce16e086c5137");
     EXPECT_EQ(head.dataLength, DATA.size());
-    ASSERT_TRUE(head.dataFills(reader.layout()->streamSize()));
+    RecordsHead checked;
+    EXPECT_EQ(reader.checkRecords(PASSWORD, checked), Verdict::Sound);
 
-    TempFolder folder;
-    const std::string copy = folder.file("copy");
-    std::optional<ReplacingFile> sink = ReplacingFile::create(copy);
-    ASSERT_TRUE(sink);
-    const OpenedData opened = openData(reader, head, &*sink, [](std::uint64_t) {});
-    EXPECT_EQ(opened.check, DataCheck::Sound);
-    ASSERT_TRUE(opened.written && sink->commit(copy, ExistingTarget::Keep));
-    EXPECT_EQ(readFile(copy), DATA);
+    const std::span<const unsigned char> data = std::span(read.stream).subspan(76);
+    EXPECT_EQ(std::string(data.begin(), data.end()), DATA);
     // The stored digests are dataDigest's own.
     EXPECT_EQ(dataDigest(bytesOf(PASSWORD)), "148acf18910b12297c5811c99ab90218");
     EXPECT_EQ(dataDigest(bytesOf(DATA)), "9738e6a1af573e88521ce16e086c5137");
 }
 
 TEST(FormatVector, RefusesAnotherPassword) {
+    const std::string file = readFile(VECTOR);
+    const MemorySource source(bytesOf(file));
     ContainerReader reader;
-    EXPECT_EQ(reader.open(VECTOR, "correct horse "), OpenFailure::WrongPassword);
+    EXPECT_EQ(reader.open(source, "correct horse "), Verdict::WrongPassword);
 }
 
 TEST(FormatVector, HeaderAndSizeAreAsDocumented) {

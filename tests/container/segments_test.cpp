@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "container/container_reader.h"
 #include "plain_stream.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -34,21 +32,23 @@ std::ostream& operator<<(std::ostream& out, Outcome outcome) {
 
 class SegmentsTest : public testing::Test {
   protected:
-    TempFolder folder;
-    const std::string path = folder.file("c.enc");
+    Bytes container;
 
-    Bytes contents() const { return toBytes(readFile(path)); }
-    void replace(const Bytes& bytes) const {
-        writeFile(path, std::string(bytes.begin(), bytes.end()));
+    [[nodiscard]] bool seal(const Bytes& stream) {
+        container = sealPlainStream(PASSWORD, stream);
+        return !container.empty();
     }
-    OpenFailure openFailure(std::string_view password = PASSWORD) const {
+    const Bytes& contents() const { return container; }
+    void replace(const Bytes& bytes) { container = bytes; }
+    Verdict opened(std::string_view password = PASSWORD) const {
+        const MemorySource source(container);
         ContainerReader reader;
-        return reader.open(path, password);
+        return reader.open(source, password);
     }
     // How far the stream reads back; an intact stream must be `expected`.
     Outcome readBack(const Bytes& expected) const {
-        const PlainStreamRead read = readPlainStream(path, PASSWORD);
-        EXPECT_EQ(read.failure, OpenFailure::None);
+        const PlainStreamRead read = readPlainStream(container, PASSWORD);
+        EXPECT_EQ(read.opened, Verdict::Sound);
         if (!read.complete) {
             return read.authenticSegments == 0 ? Outcome::FirstSegmentFails
                                                : Outcome::LaterSegmentFails;
@@ -76,23 +76,17 @@ TEST_F(SegmentsTest, StreamsRoundTripWhateverTheirSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes stream = pattern(c.stream);
-        ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
+        ASSERT_TRUE(seal(stream));
         EXPECT_EQ(contents().size(), HEADER + c.stream + c.segments * TAG);
         EXPECT_EQ(readBack(stream), Outcome::Intact);
     }
 }
 
 TEST_F(SegmentsTest, AnotherPasswordFailsAtOpen) {
-    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
-    EXPECT_EQ(openFailure("口令 pas"), OpenFailure::WrongPassword);
-    EXPECT_EQ(openFailure(""), OpenFailure::WrongPassword);
-    EXPECT_EQ(openFailure(), OpenFailure::None);
-}
-
-TEST_F(SegmentsTest, MissingOrUnopenableFilesAreUnreadable) {
-    EXPECT_EQ(openFailure(), OpenFailure::Unreadable);
-    std::filesystem::create_directory(fsPath(path));
-    EXPECT_EQ(openFailure(), OpenFailure::Unreadable);
+    ASSERT_TRUE(seal(pattern(10)));
+    EXPECT_EQ(opened("口令 pas"), Verdict::WrongPassword);
+    EXPECT_EQ(opened(""), Verdict::WrongPassword);
+    EXPECT_EQ(opened(), Verdict::Sound);
 }
 
 Bytes withLittleEndian(Bytes bytes, std::size_t at, std::size_t size, std::uint64_t value) {
@@ -104,7 +98,7 @@ Bytes withLittleEndian(Bytes bytes, std::size_t at, std::size_t size, std::uint6
 // Each of these is refused from the header alone, before the key derivation
 // (a memlimit of a terabyte would otherwise fail as Unreadable, out of memory).
 TEST_F(SegmentsTest, WhatIsNoContainerOfOursIsRefusedBeforeTheKeyDerivation) {
-    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
+    ASSERT_TRUE(seal(pattern(10)));
     const Bytes good = contents();
     const std::string text(200, 't');
     const struct {
@@ -131,19 +125,19 @@ TEST_F(SegmentsTest, WhatIsNoContainerOfOursIsRefusedBeforeTheKeyDerivation) {
     };
     for (const auto& c : cases) {
         replace(c.bytes);
-        EXPECT_EQ(openFailure(), OpenFailure::NotContainer) << c.name;
+        EXPECT_EQ(opened(), Verdict::NotContainer) << c.name;
     }
 }
 
 TEST_F(SegmentsTest, AnyAlteredHeaderByteFailsTheOpen) {
-    ASSERT_TRUE(writePlainStream(path, PASSWORD, pattern(10)));
+    ASSERT_TRUE(seal(pattern(10)));
     const Bytes good = contents();
     for (std::size_t at = 0; at < HEADER; ++at) {
         Bytes bad = good;
         bad[at] ^= 0x01;
         replace(bad);
-        const OpenFailure failure = openFailure();
-        EXPECT_TRUE(failure == OpenFailure::WrongPassword || failure == OpenFailure::NotContainer)
+        const Verdict failure = opened();
+        EXPECT_TRUE(failure == Verdict::WrongPassword || failure == Verdict::NotContainer)
             << "byte " << at << ": " << static_cast<int>(failure);
     }
 }
@@ -236,7 +230,7 @@ TEST_F(SegmentsTest, TamperingFailsAuthenticationAndReturnsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (written != &c.stream) {
-            ASSERT_TRUE(writePlainStream(path, PASSWORD, c.stream));
+            ASSERT_TRUE(seal(c.stream));
             original = contents();
             written = &c.stream;
         }
@@ -248,11 +242,10 @@ TEST_F(SegmentsTest, TamperingFailsAuthenticationAndReturnsNothing) {
 }
 
 TEST_F(SegmentsTest, AWriterRefusesACostItsReaderWouldRefuse) {
-    std::optional<ReplacingFile> file = ReplacingFile::create(path);
-    ASSERT_TRUE(file);
+    MemorySink sink;
     for (const KdfCost cost : {KdfCost{0, 8192}, KdfCost{1, 4096}, KdfCost{9, 8192},
                                KdfCost{1, (std::size_t{1} << 30) + 1}}) {
-        ContainerWriter writer(*file);
+        ContainerWriter writer(sink);
         EXPECT_FALSE(writer.start(PASSWORD, cost)) << cost.opslimit << " " << cost.memlimit;
     }
 }

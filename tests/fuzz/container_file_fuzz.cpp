@@ -1,12 +1,13 @@
-// The container reader on a whole file of arbitrary bytes: the header's size,
-// magic, version, segment size and cost bounds, the header MAC, and, from the
-// seeds' real containers, the segment layout and authentication of what
-// follows, read as decryption reads it.
+// The container reader on a whole container of arbitrary bytes: the header's
+// size, magic, version, segment size and cost bounds, the key derivation and
+// the header MAC, and, from the seeds' real containers, the segment layout,
+// the authentication of what follows and its records, read as decryption
+// reads them.
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/container_records.h"
-#include "fuzz/scratch_file.h"
+#include "memory_bytes.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ bool asksForCostlyKeyDerivation(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (asksForCostlyKeyDerivation(data, size)) return -1;
-    static ScratchFile file("container-file");
-    file.write({data, size});
-    (void)readAsDecryption(file.path());
+    const MemorySource source({data, size});
+    ContainerReader reader;
+    if (reader.open(source, FUZZ_PASSWORD) != Verdict::Sound) return 0;
+    (void)readAsDecryption(reader);
     return 0;
 }

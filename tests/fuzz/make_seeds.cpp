@@ -1,5 +1,5 @@
 // Writes the fuzz targets' seed corpora into the folder given, one subfolder
-// per target, with the tests' own writers: containers sealed by writePlainStream under
+// per target, with the tests' own writers: containers sealed by sealPlainStream under
 // the fuzz password at the cheapest cost, hex texts from TextCipher. The
 // containers share the segments harness's salt and nonce prefix (see
 // fixed_randomness.h), so their payloads authenticate behind its header.
@@ -17,7 +17,6 @@
 #include "fuzz/fixed_randomness.h"
 #include "password_memory/text_cipher.h"
 #include "plain_stream.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -100,12 +99,10 @@ void write(const std::filesystem::path& path, std::span<const unsigned char> byt
     if (!out.flush()) fail("cannot write " + path.string());
 }
 
-Bytes sealed(const std::filesystem::path& path, const Bytes& stream) {
-    if (!writePlainStream(path.string(), FUZZ_PASSWORD, stream)) {
-        fail("cannot write " + path.string());
-    }
-    const std::string container = readFile(path.string());
-    return Bytes(container.begin(), container.end());
+Bytes sealed(const Bytes& stream) {
+    const Bytes container = sealPlainStream(FUZZ_PASSWORD, stream);
+    if (container.empty()) fail("cannot seal a container");
+    return container;
 }
 
 }  // namespace
@@ -120,8 +117,8 @@ int main(int argc, char** argv) {
     }
 
     for (const Seed& seed : containerSeeds()) {
-        const Bytes container =
-            sealed(folder / "container_file_fuzz" / seed.name, seed.stream.bytes());
+        const Bytes container = sealed(seed.stream.bytes());
+        write(folder / "container_file_fuzz" / seed.name, container);
         write(folder / "container_segments_fuzz" / seed.name,
               std::span(container).subspan(HEADER_SIZE));
         write(folder / "container_stream_fuzz" / seed.name, seed.stream.bytes());
@@ -131,8 +128,7 @@ int main(int argc, char** argv) {
     // segment among its million in the first, so without this seed the
     // fuzzers would not see a later segment fail while the block is read.
     const char* altered = "second-segment-altered";
-    Bytes container = sealed(folder / "container_file_fuzz" / altered,
-                             encryptedFile(pattern(MIB - RECORDS_HEAD_SIZE + 100)).bytes());
+    Bytes container = sealed(encryptedFile(pattern(MIB - RECORDS_HEAD_SIZE + 100)).bytes());
     container.back() ^= 1;
     write(folder / "container_file_fuzz" / altered, container);
     write(folder / "container_segments_fuzz" / altered, std::span(container).subspan(HEADER_SIZE));

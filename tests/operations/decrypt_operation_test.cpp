@@ -158,7 +158,7 @@ TEST_F(DecryptOperationTest, WrongPasswordNeverWrites) {
 TEST_F(DecryptOperationTest, EmptyPasswordIsRefusedFirst) {
     ScriptedFormPort port;
     port.path = folder.file("missing");
-    DecryptOperation(port).run();
+    DecryptOperation(port, cheapestSettings()).run();
     EXPECT_EQ(port.events, std::vector<std::string>{errorBox("请输入密码！")});
 }
 
@@ -234,7 +234,7 @@ TEST_F(DecryptOperationTest, WritesNothingBeforeTheChoiceNorOutsideTheChosenFold
             thereDuringDialog = elsewhere.names();
             return c.output;
         };
-        DecryptOperation(port).run();
+        DecryptOperation(port, cheapestSettings()).run();
         EXPECT_EQ(hereDuringDialog, std::vector<std::string>{"已加密_a.txt"});
         EXPECT_EQ(thereDuringDialog, std::vector<std::string>{});
         EXPECT_EQ(folder.names(), c.here);
@@ -249,7 +249,7 @@ TEST_F(DecryptOperationTest, CancelledDialogWritesNothingAndRestoresTheTitle) {
     ScriptedFormPort port;
     port.path = encrypted;
     port.password = "secret";
-    DecryptOperation(port).run();
+    DecryptOperation(port, cheapestSettings()).run();
     EXPECT_EQ(port.events, (std::vector<std::string>{"title 正在校验数据", "dialog 已解密_a.txt",
                                                      "title Morvane"}));
     expectNoOutput();

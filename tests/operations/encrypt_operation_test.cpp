@@ -23,7 +23,7 @@ class EncryptOperationTest : public ::testing::Test {
     ScriptedFormPort port;
 
     void SetUp() override { port.password = port.confirm = "secret"; }
-    void run() { EncryptOperation(port, KdfCost::cheapest()).run(); }
+    void run() { EncryptOperation(port, cheapestSettings()).run(); }
 };
 
 TEST_F(EncryptOperationTest, WritesTheFileAndNamesIt) {
@@ -87,7 +87,7 @@ TEST_F(EncryptOperationTest, ChecksStopBeforeTheDialog) {
         check.path = c.path;
         check.password = c.password;
         check.confirm = c.confirm;
-        EncryptOperation(check, KdfCost::cheapest()).run();
+        EncryptOperation(check, cheapestSettings()).run();
         EXPECT_EQ(check.events, std::vector<std::string>{errorBox(c.message)});
     }
     EXPECT_EQ(folder.names(), names);
@@ -152,7 +152,7 @@ TEST_F(EncryptOperationTest, AFolderInTheOutputsPlaceIsReportedAndLeavesNoFile) 
             appearing.appearing = taken;
         }
         appearing.saveDialog = confirmWith(taken);
-        EncryptOperation(appearing, KdfCost::cheapest()).run();
+        EncryptOperation(appearing, cheapestSettings()).run();
         EXPECT_EQ(appearing.events, c.events);
         EXPECT_EQ(here.names(), (std::vector<std::string>{"a.txt", "taken"}));
         EXPECT_TRUE(std::filesystem::is_empty(fsPath(taken)));
@@ -173,7 +173,7 @@ TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
         check.password = check.confirm = "secret";
         check.path = input;
         check.saveDialog = confirmWith(folder.file("out.bin"));
-        EncryptOperation(check, KdfCost::cheapest()).run();
+        EncryptOperation(check, cheapestSettings()).run();
         EXPECT_EQ(check.boxes(), std::vector<std::string>{errorBox("读取指定文件失败！")});
     }
     EXPECT_EQ(folder.names(), std::vector<std::string>{"a pipe"});
@@ -255,7 +255,7 @@ TEST_F(EncryptOperationTest, AnInputWrittenWhileItIsReadIsRefusedAndChangesNothi
     const std::string output = folder.file("已加密_database.db");
     writeFile(output, "old content");
     written.saveDialog = confirmWith(output);
-    EncryptOperation(written, KdfCost::cheapest()).run();
+    EncryptOperation(written, cheapestSettings()).run();
 
     EXPECT_EQ(written.events,
               (std::vector<std::string>{"dialog 已加密_database.db", "title 正在加密",
@@ -303,7 +303,7 @@ TEST_F(EncryptOperationTest, AFileSwappedForTheOutputWhileItIsWrittenIsNeverTheO
     const std::string output = folder.file("已加密_a.txt");
     writeFile(output, "old content");
     swapping.saveDialog = confirmWith(output);
-    EncryptOperation(swapping, KdfCost::cheapest()).run();
+    EncryptOperation(swapping, cheapestSettings()).run();
 
     ASSERT_FALSE(swapping.temporary.empty());
 #ifdef _WIN32

@@ -45,7 +45,7 @@ TEST(InputChangesDuringTheDialog, AnInputGoneBeforeTheReadIsReportedAndNothingIs
             c.change(input);
             return output;
         };
-        EncryptOperation(port, KdfCost::cheapest()).run();
+        EncryptOperation(port, cheapestSettings()).run();
 
         EXPECT_EQ(port.events, (std::vector<std::string>{"dialog 已加密_in.txt",
                                                          errorBox("读取指定文件失败！")}));
@@ -112,7 +112,7 @@ TEST(InputChangesDuringTheDialog, ADecryptionWritesOnlyWhatItChecked) {
                 c.change(folder, container);
                 return output;
             };
-            DecryptOperation(port).run();
+            DecryptOperation(port, cheapestSettings()).run();
             EXPECT_EQ(port.boxes(), std::vector<std::string>{errorBox(c.message)});
             EXPECT_EQ(folder.names(), c.left);
             EXPECT_TRUE(other.names().empty());

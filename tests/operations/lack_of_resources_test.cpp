@@ -77,9 +77,9 @@ TEST(LackOfResources, EndsTheOperationWithItsOwnFailureAndLeavesNothing) {
         port.path = c.encrypt ? input : container;
         port.saveDialog = confirmWith(folder.file("out"));
         if (c.encrypt) {
-            EncryptOperation(port, KdfCost::cheapest()).run();
+            EncryptOperation(port, cheapestSettings()).run();
         } else {
-            DecryptOperation(port).run();
+            DecryptOperation(port, cheapestSettings()).run();
         }
         EXPECT_EQ(port.boxes(), std::vector<std::string>{errorBox(c.message)});
         EXPECT_EQ(port.eventsOf("title").back(), "title Morvane");

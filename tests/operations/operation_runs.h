@@ -6,6 +6,11 @@
 #include "operations/encrypt_operation.h"
 #include "scripted_form_port.h"
 
+// A test's run: as many threads as the window's, the cheapest key derivation.
+inline OperationSettings cheapestSettings() {
+    return {OperationSettings::standard().threads, KdfCost::cheapest()};
+}
+
 // One whole encrypt of input to output, answered like a user would, at the
 // cheapest key-derivation cost. Returns the port to look at what happened.
 inline ScriptedFormPort encryptFile(const std::string& input, const std::string& output,
@@ -14,7 +19,7 @@ inline ScriptedFormPort encryptFile(const std::string& input, const std::string&
     port.path = input;
     port.password = port.confirm = password;
     port.saveDialog = confirmWith(output);
-    EncryptOperation(port, KdfCost::cheapest()).run();
+    EncryptOperation(port, cheapestSettings()).run();
     return port;
 }
 
@@ -25,7 +30,7 @@ inline ScriptedFormPort decryptFile(const std::string& input, const std::string&
     port.path = input;
     port.password = password;
     port.saveDialog = confirmWith(output);
-    DecryptOperation(port, chosen).run();
+    DecryptOperation(port, cheapestSettings(), chosen).run();
     return port;
 }
 

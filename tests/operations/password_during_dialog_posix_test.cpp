@@ -44,9 +44,9 @@ TEST(PasswordDuringDialog, NeitherOperationHoldsIt) {
             return output;
         };
         if (encrypt) {
-            EncryptOperation(port, KdfCost::cheapest()).run();
+            EncryptOperation(port, cheapestSettings()).run();
         } else {
-            DecryptOperation(port).run();
+            DecryptOperation(port, cheapestSettings()).run();
         }
         ASSERT_EQ(port.boxes(),
                   std::vector<std::string>{successBox(encrypt ? "加密" : "解密", output)});

@@ -91,7 +91,7 @@ TEST_F(ProgressTest, NoProgressIsShownDuringTheSaveDialog) {
         duringDialog = port.progress.back().state;
         return std::nullopt;
     };
-    DecryptOperation(port).run();
+    DecryptOperation(port, cheapestSettings()).run();
     EXPECT_EQ(duringDialog, State::None);
 }
 

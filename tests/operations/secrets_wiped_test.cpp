@@ -92,9 +92,9 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
     {
         FreedBlockKeeper keeper;
         if (encrypt) {
-            EncryptOperation(port, KdfCost::cheapest()).run();
+            EncryptOperation(port, cheapestSettings()).run();
         } else {
-            DecryptOperation(port).run();
+            DecryptOperation(port, cheapestSettings()).run();
         }
         keeper.stop();
         ASSERT_FALSE(keeper.overflowed());

@@ -1,4 +1,4 @@
-#include "container/parallel_workers.h"
+#include "pipeline/parallel_workers.h"
 
 #include <system_error>
 

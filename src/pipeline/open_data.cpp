@@ -1,4 +1,4 @@
-#include "container/open_data.h"
+#include "pipeline/open_data.h"
 
 #include <algorithm>
 #include <array>
@@ -11,26 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "container/batch_buffer.h"
-#include "container/parallel_workers.h"
+#include "container/plain_buffer.h"
 #include "container/segment_digest.h"
-#include "platform/files.h"
+#include "container/segment_layout.h"
+#include "pipeline/parallel_workers.h"
 #include "platform/secret_text.h"
-
-SegmentRead readRecordsHead(const ContainerReader& reader, RecordsHead& head) {
-    if (!reader.layout()) return SegmentRead::Unauthentic;
-    try {
-        BatchBuffer sealed(SEALED_SEGMENT_SIZE);
-        PlainBuffer plain(reader.layout()->plainSize(0));
-        const SegmentRead read = reader.readSegment(0, sealed.data(), plain.data());
-        if (read == SegmentRead::Authentic) head = parseRecordsHead(plain.bytes());
-        return read;
-    } catch (const std::bad_alloc&) {
-        // Without memory a sound file cannot be read: that says nothing of
-        // whether it was altered.
-        return SegmentRead::Unreadable;
-    }
-}
 
 namespace {
 
@@ -54,13 +39,14 @@ struct Opened {
 // the end of each digest chunk, is a few bytes a segment.
 class SegmentOpening {
   public:
-    SegmentOpening(const ContainerReader& reader, const RecordsHead& head, ReplacingFile* sink,
-                   const DataProgress& progress)
+    SegmentOpening(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
+                   const OperationSettings& settings, const DataProgress& progress)
         : reader_(reader),
           layout_(*reader.layout()),
           head_(head),
           sink_(sink),
           writing_(sink != nullptr),
+          settings_(settings),
           progress_(progress),
           digest_(*head.dataLength),
           opened_(AHEAD) {}
@@ -74,7 +60,7 @@ class SegmentOpening {
     OpenedData run();
 
   private:
-    void openSegments(unsigned char* buffer);
+    void openSegments(unsigned char* sealed, unsigned char* plain);
     void write(std::uint64_t index, std::span<const unsigned char> bytes);
     // The segments added to the digest so far, this one too.
     std::uint64_t add(Opened& opened);
@@ -84,9 +70,10 @@ class SegmentOpening {
     const ContainerReader& reader_;
     const SegmentLayout& layout_;
     const RecordsHead& head_;
-    ReplacingFile* sink_;
+    ByteSink* sink_;
     std::mutex writeMutex_;
     bool writing_;  // until a write fails
+    const OperationSettings& settings_;
     const DataProgress& progress_;
     SegmentDigest digest_;
     std::vector<Opened> opened_;  // segment i's at i % AHEAD
@@ -108,36 +95,38 @@ class SegmentOpening {
 };
 
 OpenedData SegmentOpening::run() {
-    const std::size_t threads = batchThreads(batchSegments(layout_.segments()));
+    const std::size_t threads = batchThreads(batchSegments(layout_.segments()), settings_.threads);
     // A sealed segment and its plain bytes for each thread, made before the
-    // threads so that memory too short for both goes to the buffers.
+    // threads so that memory too short for both goes to the buffers. The
+    // first segment is the largest.
+    const std::size_t sealedRoom = layout_.sealedSize(0);
     std::vector<std::unique_ptr<PlainBuffer>> buffers;
     for (std::size_t t = 0; t < threads; ++t) {
-        buffers.push_back(std::make_unique<PlainBuffer>(SEALED_SEGMENT_SIZE + SEGMENT_SIZE));
+        buffers.push_back(std::make_unique<PlainBuffer>(sealedRoom + layout_.plainSize(0)));
     }
     ParallelWorkers workers(threads);
     caller_ = std::this_thread::get_id();
-    workers.run(threads, [&](std::size_t t) { openSegments(buffers[t]->data()); });
+    workers.run(threads, [&](std::size_t t) {
+        openSegments(buffers[t]->data(), buffers[t]->data() + sealedRoom);
+    });
     if (thrown_) std::rethrow_exception(thrown_);
     // A file that cannot be read says nothing of whether it was altered.
-    if (unreadable_) return {DataCheck::Unreadable, false};
-    if (unauthentic_) return {DataCheck::Tampered, false};
+    if (unreadable_) return {Verdict::Unreadable, false};
+    if (unauthentic_) return {Verdict::Tampered, false};
     // Read again, the head must be the one that was checked: the file may
     // have been replaced since.
     const RecordsHead again = parseRecordsHead(first_);
     if (again.dataDigest != head_.dataDigest || again.dataLength != head_.dataLength) {
-        return {DataCheck::Tampered, false};
+        return {Verdict::Tampered, false};
     }
     reportUpTo(layout_.segments());
     std::string dataDigestText = digest_.finish();
     const bool sound = dataDigestText == *head_.dataDigest;
     wipeSecret(dataDigestText);
-    return {sound ? DataCheck::Sound : DataCheck::Tampered, writing_};
+    return {sound ? Verdict::Sound : Verdict::Tampered, writing_};
 }
 
-void SegmentOpening::openSegments(unsigned char* buffer) {
-    unsigned char* sealed = buffer;
-    unsigned char* plain = buffer + SEALED_SEGMENT_SIZE;
+void SegmentOpening::openSegments(unsigned char* sealed, unsigned char* plain) {
     const std::uint64_t segments = layout_.segments();
     for (;;) {
         std::uint64_t index = 0;
@@ -231,12 +220,12 @@ void SegmentOpening::reportUpTo(std::uint64_t added) {
 
 }  // namespace
 
-OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ReplacingFile* sink,
-                    const DataProgress& progress) {
+OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
+                    const OperationSettings& settings, const DataProgress& progress) {
     try {
-        SegmentOpening opening(reader, head, sink, progress);
+        SegmentOpening opening(reader, head, sink, settings, progress);
         return opening.run();
     } catch (const std::bad_alloc&) {
-        return {DataCheck::Unreadable, false};
+        return {Verdict::Unreadable, false};
     }
 }

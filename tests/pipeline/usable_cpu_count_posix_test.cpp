@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "container/parallel_thread_count.h"
+#include "pipeline/operation_settings.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(UsableCpuCount, FollowsTheAffinityMask) {
         CPU_SET(first, &one);
         if (sched_setaffinity(0, sizeof one, &one) != 0) return;
         countOnOneCpu = usableCpuCount();
-        threadsOnOneCpu = parallelThreadCount();
+        threadsOnOneCpu = OperationSettings::standard().threads;
     }).join();
     EXPECT_EQ(countOnOneCpu, 1u);
     EXPECT_EQ(threadsOnOneCpu, 1u);

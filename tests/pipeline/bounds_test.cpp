@@ -7,8 +7,9 @@
 
 #include <filesystem>
 
-#include "container/allocation_watch.h"
-#include "container/open_data.h"
+#include "pipeline/allocation_watch.h"
+#include "pipeline/container_file.h"
+#include "pipeline/open_data.h"
 #include "plain_stream.h"
 #include "temp_folder.h"
 
@@ -35,12 +36,14 @@ class ContainerBounds : public testing::Test {
     TempFolder folder;
     const std::string path = folder.file("c.enc");
 
-    // A real container whose stream is FILE_MAGIC, two digests, `length` in
-    // the place of the data's length and then `tail` bytes.
+    // A real container whose stream is FILE_MAGIC, the password's digest, a
+    // data digest, `length` in the place of the data's length and then
+    // `tail` bytes.
     void writeClaim(std::uint64_t length, std::size_t tail, KdfCost cost = KdfCost::cheapest()) {
         const Bytes stream = PlainStream()
                                  .int32(FILE_MAGIC)
-                                 .text(std::string(64, 'd'))
+                                 .text(dataDigest(bytesOf(PASSWORD)))
+                                 .text(std::string(32, 'd'))
                                  .length(length)
                                  .text(std::string(tail, 'x'))
                                  .bytes();
@@ -56,14 +59,16 @@ class ContainerBounds : public testing::Test {
     std::string readAll(std::size_t* largest = nullptr) const {
         resetLargestAllocation();
         const std::string outcome = [&] {
-            ContainerReader reader;
-            if (reader.open(path, PASSWORD) != OpenFailure::None) return "refused at open";
+            ContainerFile container;
+            if (container.open(path, PASSWORD) != Verdict::Sound) return "refused at open";
             RecordsHead head;
-            if (readRecordsHead(reader, head) != SegmentRead::Authentic) {
-                return "refused at the first segment";
+            if (container.reader().checkRecords(PASSWORD, head) != Verdict::Sound) {
+                // Only a first segment that authenticates gives records.
+                return head.magic ? "refused at the length" : "refused at the first segment";
             }
-            if (!head.dataFills(reader.layout()->streamSize())) return "refused at the length";
-            if (openData(reader, head, nullptr, [](std::uint64_t) {}).check != DataCheck::Sound) {
+            const OperationSettings settings = OperationSettings::standard();
+            if (openData(container.reader(), head, nullptr, settings, [](std::uint64_t) {
+                }).verdict != Verdict::Sound) {
                 return "refused at the data";
             }
             return "read";
@@ -174,11 +179,11 @@ TEST_F(ContainerBounds, TheLargestMemoryIsAcceptedByTheBoundsCheck) {
         replace(bytes);
         EXPECT_EQ(inChild([&]() -> std::string {
                       if (!limitAddressSpaceGrowth(std::uint64_t{256} << 20)) return "no limit";
-                      ContainerReader reader;
-                      switch (reader.open(path, PASSWORD)) {
-                          case OpenFailure::Unreadable:
+                      ContainerFile container;
+                      switch (container.open(path, PASSWORD)) {
+                          case Verdict::Unreadable:
                               return "no memory for the key derivation";
-                          case OpenFailure::NotContainer:
+                          case Verdict::NotContainer:
                               return "refused by the bounds";
                           default:
                               return "opened";

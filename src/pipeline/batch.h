@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "container/parallel_thread_count.h"
-
 // An encryption reads, seals and digests segments a batch at a time, side
 // by side, while the batch before is written; a decryption opens as many at
 // once, one on each thread. The batch bounds the memory of a whole
@@ -19,9 +17,10 @@ inline std::size_t batchSegments(std::uint64_t segments) {
     return static_cast<std::size_t>(std::min<std::uint64_t>(BATCH_SEGMENTS, segments));
 }
 
-// One thread per segment of a batch, at most one per CPU there is to use.
-inline std::size_t batchThreads(std::size_t batch) {
-    return std::min(batch, parallelThreadCount());
+// One thread per segment of a batch, at most the `threads` the operation
+// may use.
+inline std::size_t batchThreads(std::size_t batch, std::size_t threads) {
+    return std::min(batch, threads);
 }
 
 // Told how many bytes of the data are done, as often as a batch is.

@@ -1,10 +1,8 @@
-#include "container/write_behind.h"
+#include "pipeline/write_behind.h"
 
 #include <system_error>
 
-#include "platform/files.h"
-
-WriteBehind::WriteBehind(ReplacingFile& file) : file_(file) {
+WriteBehind::WriteBehind(ByteSink& sink) : sink_(sink) {
     try {
         thread_ = std::thread([this] { serve(); });
     } catch (const std::system_error&) {
@@ -30,7 +28,7 @@ bool WriteBehind::write(std::uint64_t offset, std::span<const unsigned char> byt
     waitForIdle(lock);
     if (failed_) return false;
     if (!thread_.joinable()) {
-        failed_ = !file_.writeAt(offset, bytes);
+        failed_ = !sink_.writeAt(offset, bytes);
         return !failed_;
     }
     offset_ = offset;
@@ -55,7 +53,7 @@ void WriteBehind::serve() {
         const std::uint64_t offset = offset_;
         const std::span<const unsigned char> bytes = pending_;
         lock.unlock();
-        const bool written = file_.writeAt(offset, bytes);
+        const bool written = sink_.writeAt(offset, bytes);
         lock.lock();
         if (!written) failed_ = true;
         busy_ = false;

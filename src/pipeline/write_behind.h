@@ -6,7 +6,7 @@
 #include <span>
 #include <thread>
 
-class ReplacingFile;
+#include "container/byte_source.h"
 
 // Writes one batch of bytes on a thread of its own while the caller makes
 // the next: writing is the one stage that cannot be spread over cores, so
@@ -14,7 +14,7 @@ class ReplacingFile;
 // skipped, and finish() tells.
 class WriteBehind {
   public:
-    explicit WriteBehind(ReplacingFile& file);
+    explicit WriteBehind(ByteSink& sink);
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
     ~WriteBehind();
@@ -30,7 +30,7 @@ class WriteBehind {
     void serve();
     void waitForIdle(std::unique_lock<std::mutex>& lock);
 
-    ReplacingFile& file_;
+    ByteSink& sink_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t offset_ = 0;

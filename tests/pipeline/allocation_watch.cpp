@@ -1,4 +1,4 @@
-#include "container/allocation_watch.h"
+#include "pipeline/allocation_watch.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "container/parallel_workers.h"
+#include "pipeline/parallel_workers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "container/parallel_thread_count.h"
+#include "pipeline/operation_settings.h"
 #include "platform/usable_cpu_count.h"
 
 namespace {
 
-// A pool of one thread per CPU there is to use, as the operations size theirs.
-void runOnPool(std::size_t count, const std::function<void(std::size_t)>& task) {
-    ParallelWorkers workers(std::min(count, parallelThreadCount()));
+// A pool of at most `threads`, as the operations size theirs: by default one
+// thread per CPU there is to use.
+void runOnPool(std::size_t count, const std::function<void(std::size_t)>& task,
+               std::size_t threads = OperationSettings::standard().threads) {
+    ParallelWorkers workers(std::min(count, threads));
     workers.run(count, task);
 }
 
@@ -34,38 +36,36 @@ TEST(ParallelWorkers, CallsEveryIndexExactlyOnce) {
 
 // The threads that ran a pool's call of `count` tasks, each a few
 // milliseconds long.
-std::set<std::thread::id> threadsThatWorked(std::size_t count) {
+std::set<std::thread::id> threadsThatWorked(
+    std::size_t count, std::size_t threads = OperationSettings::standard().threads) {
     const std::thread::id caller = std::this_thread::get_id();
     std::mutex mutex;
     std::set<std::thread::id> workers;
     std::atomic<bool> callerWorked = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    runOnPool(count, [&](std::size_t) {
-        // Helpers wait for the caller's first task, so that how fast threads
-        // start cannot decide whether the caller gets a share; a caller that
-        // never works only makes them wait out the deadline.
-        if (std::this_thread::get_id() == caller) {
-            callerWorked = true;
-        } else {
-            while (!callerWorked && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runOnPool(
+        count,
+        [&](std::size_t) {
+            // Helpers wait for the caller's first task, so that how fast threads
+            // start cannot decide whether the caller gets a share; a caller that
+            // never works only makes them wait out the deadline.
+            if (std::this_thread::get_id() == caller) {
+                callerWorked = true;
+            } else {
+                while (!callerWorked && std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const std::lock_guard lock(mutex);
-        workers.insert(std::this_thread::get_id());
-    });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const std::lock_guard lock(mutex);
+            workers.insert(std::this_thread::get_id());
+        },
+        threads);
     return workers;
 }
 
-// Puts the process-wide setting back to the default when the test ends.
-struct ChosenThreadCount {
-    explicit ChosenThreadCount(std::size_t count) { setParallelThreadCount(count); }
-    ~ChosenThreadCount() { setParallelThreadCount(0); }
-};
-
 TEST(ParallelWorkers, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
-    const std::size_t cores = parallelThreadCount();
+    const std::size_t cores = OperationSettings::standard().threads;
     const std::set<std::thread::id> workers = threadsThatWorked(4 * cores);
     EXPECT_TRUE(workers.count(std::this_thread::get_id()));
     EXPECT_LE(workers.size(), cores);
@@ -75,20 +75,12 @@ TEST(ParallelWorkers, SharesWorkAmongAtMostOneThreadPerCoreWithTheCaller) {
 }
 
 TEST(ParallelWorkers, KeepsToTheChosenThreadCount) {
-    {
-        const ChosenThreadCount one(1);
-        EXPECT_EQ(parallelThreadCount(), 1u);
-        const std::set<std::thread::id> workers = threadsThatWorked(64);
-        EXPECT_EQ(workers, std::set{std::this_thread::get_id()});
-    }
-    {
-        // More than the machine has is taken as chosen.
-        const std::size_t chosen = parallelThreadCount() + 2;
-        const ChosenThreadCount more(chosen);
-        EXPECT_EQ(parallelThreadCount(), chosen);
-        EXPECT_LE(threadsThatWorked(4 * chosen).size(), chosen);
-    }
-    EXPECT_EQ(parallelThreadCount(), usableCpuCount()) << "0 brings the default back";
+    const std::set<std::thread::id> workers = threadsThatWorked(64, 1);
+    EXPECT_EQ(workers, std::set{std::this_thread::get_id()});
+    // More than the machine has is taken as chosen.
+    const std::size_t chosen = usableCpuCount() + 2;
+    EXPECT_LE(threadsThatWorked(4 * chosen, chosen).size(), chosen);
+    EXPECT_EQ(OperationSettings::standard().threads, usableCpuCount()) << "the default";
 }
 
 // A writer makes a long series of calls on the same helpers, many of them too

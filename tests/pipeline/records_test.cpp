@@ -1,5 +1,5 @@
-// The records of an encrypted file through the container: written by sealFile
-// from an input file, read back by readRecordsHead and openData.
+// The records of an encrypted file through the pipelines: written by
+// sealFile from an input file, read back by checkRecords and openData.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +9,11 @@
 #include <utility>
 
 #include "another_program.h"
-#include "container/open_data.h"
-#include "container/seal_file.h"
+#include "container/container_writer.h"
+#include "pipeline/container_file.h"
+#include "pipeline/file_bytes.h"
+#include "pipeline/open_data.h"
+#include "pipeline/seal_file.h"
 #include "plain_stream.h"
 #include "temp_folder.h"
 
@@ -21,6 +24,7 @@ constexpr std::size_t HEADER = 88;
 constexpr std::size_t TAG = 16;
 constexpr std::size_t RECORDS = 4 + 32 + 32 + 8;
 const std::string PASSWORD = "口令 pass";
+const OperationSettings SETTINGS = {OperationSettings::standard().threads, KdfCost::cheapest()};
 
 Bytes pattern(std::size_t size) {
     Bytes bytes(size);
@@ -41,28 +45,30 @@ class RecordsTest : public testing::Test {
         std::optional<ReplacingFile> output = ReplacingFile::create(path);
         EXPECT_TRUE(file && output);
         if (!file || !output) return SealOutcome::OutputFailed;
-        ContainerWriter writer(*output);
-        EXPECT_TRUE(writer.start(PASSWORD, KdfCost::cheapest()));
-        const SealOutcome outcome =
-            sealFile(*file, writer, dataDigest(bytesOf(PASSWORD)), progress);
+        FileSink sink(*output);
+        ContainerWriter writer(sink);
+        EXPECT_TRUE(writer.start(PASSWORD, SETTINGS.cost));
+        const SealOutcome outcome = sealFile(*file, writer, SETTINGS, progress);
         if (outcome == SealOutcome::Sealed)
             EXPECT_TRUE(output->commit(path, ExistingTarget::Replace));
         return outcome;
     }
 
     // Reads the records as decryption does and writes the data to `copy`.
-    std::pair<DataCheck, RecordsHead> open(const std::string& copy) {
-        ContainerReader reader;
-        EXPECT_EQ(reader.open(path, PASSWORD), OpenFailure::None);
+    std::pair<Verdict, RecordsHead> open(const std::string& copy) {
+        ContainerFile container;
+        EXPECT_EQ(container.open(path, PASSWORD), Verdict::Sound);
         RecordsHead head;
-        EXPECT_EQ(readRecordsHead(reader, head), SegmentRead::Authentic);
-        if (!head.dataFills(reader.layout()->streamSize())) return {DataCheck::Tampered, head};
-        std::optional<ReplacingFile> sink = ReplacingFile::create(copy);
-        const OpenedData opened = openData(reader, head, &*sink, [](std::uint64_t) {});
-        if (opened.check == DataCheck::Sound) {
-            EXPECT_TRUE(opened.written && sink->commit(copy, ExistingTarget::Keep));
+        const Verdict records = container.reader().checkRecords(PASSWORD, head);
+        if (records != Verdict::Sound) return {records, head};
+        std::optional<ReplacingFile> file = ReplacingFile::create(copy);
+        FileSink sink(*file);
+        const OpenedData opened =
+            openData(container.reader(), head, &sink, SETTINGS, [](std::uint64_t) {});
+        if (opened.verdict == Verdict::Sound) {
+            EXPECT_TRUE(opened.written && file->commit(copy, ExistingTarget::Keep));
         }
-        return {opened.check, head};
+        return {opened.verdict, head};
     }
 };
 
@@ -93,11 +99,12 @@ TEST_F(RecordsTest, EncryptedFilesRoundTripWhateverTheDataSize) {
         EXPECT_TRUE(stream.complete);
         EXPECT_TRUE(stream.stream == encryptedFileStream(PASSWORD, data).bytes());
 
+        EXPECT_EQ(parseRecordsHead(stream.stream).passwordDigest, dataDigest(bytesOf(PASSWORD)));
+
         const std::string copy = folder.file("copy " + std::to_string(c.data));
-        const auto [check, head] = open(copy);
-        EXPECT_EQ(check, DataCheck::Sound);
+        const auto [verdict, head] = open(copy);
+        EXPECT_EQ(verdict, Verdict::Sound);
         EXPECT_EQ(head.magic, FILE_MAGIC);
-        EXPECT_EQ(head.passwordDigest, dataDigest(bytesOf(PASSWORD)));
         EXPECT_EQ(head.dataLength, c.data);
         EXPECT_TRUE(readFile(copy) == std::string(data.begin(), data.end()));
     }
@@ -143,7 +150,7 @@ TEST_F(RecordsTest, DataThatIsNotWhatItsDigestSaysIsTampered) {
                              .block(data)
                              .bytes();
     ASSERT_TRUE(writePlainStream(path, PASSWORD, stream));
-    EXPECT_EQ(open(folder.file("copy")).first, DataCheck::Tampered);
+    EXPECT_EQ(open(folder.file("copy")).first, Verdict::Tampered);
     EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("copy"))));
 }
 
@@ -190,7 +197,7 @@ TEST_F(RecordsTest, AnInputChangedWhileItIsReadFailsAndOneOnlyLookedAtDoesNot) {
         EXPECT_EQ(outcome, c.outcome);
         if (outcome != SealOutcome::Sealed) continue;
         const std::string copy = folder.file("copy");
-        EXPECT_EQ(open(copy).first, DataCheck::Sound);
+        EXPECT_EQ(open(copy).first, Verdict::Sound);
         EXPECT_TRUE(readFile(copy) == std::string(data.begin(), data.end()));
         std::filesystem::remove(fsPath(copy));
     }

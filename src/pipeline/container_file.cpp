@@ -1,0 +1,25 @@
+#include "pipeline/container_file.h"
+
+Verdict ContainerFile::open(const std::string& path, std::string_view password) {
+    path_ = path;
+    file_ = InputFile::open(path_);
+    if (!file_) return Verdict::Unreadable;
+    source_.emplace(*file_);
+    size_ = file_->size();
+    return reader_.open(*source_, password);
+}
+
+void ContainerFile::close() {
+    source_.reset();
+    file_.reset();
+}
+
+Verdict ContainerFile::reopen() {
+    close();
+    file_ = InputFile::open(path_);
+    if (!file_) return Verdict::Unreadable;
+    source_.emplace(*file_);
+    const Verdict verdict = reader_.readFrom(*source_);
+    if (verdict == Verdict::Sound && file_->size() != size_) return Verdict::Tampered;
+    return verdict;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "container/byte_source.h"
+#include "container/container_reader.h"
+#include "container/records.h"
+#include "container/verdict.h"
+#include "pipeline/batch.h"
+#include "pipeline/operation_settings.h"
+
+struct OpenedData {
+    Verdict verdict;  // Sound, Tampered or Unreadable
+    bool written;     // the sink took every byte of the data
+};
+
+// Opens every segment of an encrypted file whose records head was checked
+// (checkRecordsHead), digests the data, and writes it to the sink on the
+// way when there is one. Sound when every segment authenticates and the
+// digest is the one the head holds. A sink that fails is left behind and
+// the check goes on. Each thread holds one segment at a time, in buffers of
+// its own that it reuses for the next; without a sink no plain byte leaves
+// them.
+[[nodiscard]] OpenedData openData(const ContainerReader& reader, const RecordsHead& head,
+                                  ByteSink* sink, const OperationSettings& settings,
+                                  const DataProgress& progress);
