@@ -40,11 +40,12 @@ struct Opened {
 class SegmentOpening {
   public:
     SegmentOpening(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
-                   const OperationSettings& settings, const DataProgress& progress)
+                   SinkOrder order, const OperationSettings& settings, const DataProgress& progress)
         : reader_(reader),
           layout_(*reader.layout()),
           head_(head),
           sink_(sink),
+          order_(order),
           writing_(sink != nullptr),
           settings_(settings),
           progress_(progress),
@@ -62,6 +63,7 @@ class SegmentOpening {
   private:
     void openSegments(unsigned char* sealed, unsigned char* plain);
     void write(std::uint64_t index, std::span<const unsigned char> bytes);
+    void stopWrites();
     // The segments added to the digest so far, this one too.
     std::uint64_t add(Opened& opened);
     void stop(SegmentRead read);
@@ -71,8 +73,12 @@ class SegmentOpening {
     const SegmentLayout& layout_;
     const RecordsHead& head_;
     ByteSink* sink_;
+    SinkOrder order_;
     std::mutex writeMutex_;
-    bool writing_;  // until a write fails
+    std::condition_variable written_;  // in order: the turn moved on
+    std::uint64_t writtenCount_ = 0;   // in order: the segments whose turn has passed
+    bool writesStopped_ = false;       // in order: a segment failed
+    bool writing_;                     // until a write fails
     const OperationSettings& settings_;
     const DataProgress& progress_;
     SegmentDigest digest_;
@@ -162,6 +168,7 @@ void SegmentOpening::openSegments(unsigned char* sealed, unsigned char* plain) {
                 stopped_ = true;
             }
             advanced_.notify_all();
+            stopWrites();
             return;
         }
     }
@@ -177,8 +184,25 @@ void SegmentOpening::write(std::uint64_t index, std::span<const unsigned char> b
     } else {
         offset -= RECORDS_HEAD_SIZE;
     }
-    const std::lock_guard lock(writeMutex_);
+    std::unique_lock lock(writeMutex_);
+    if (order_ == SinkOrder::InOrder) {
+        written_.wait(lock, [&] { return writesStopped_ || writtenCount_ == index; });
+        if (writesStopped_) return;
+    }
     if (writing_) writing_ = sink_->writeAt(offset, bytes);
+    ++writtenCount_;
+    lock.unlock();
+    written_.notify_all();
+}
+
+// A segment that will never be written holds up the writes of those after
+// it, which then never come.
+void SegmentOpening::stopWrites() {
+    {
+        const std::lock_guard lock(writeMutex_);
+        writesStopped_ = true;
+    }
+    written_.notify_all();
 }
 
 std::uint64_t SegmentOpening::add(Opened& opened) {
@@ -205,6 +229,7 @@ void SegmentOpening::stop(SegmentRead read) {
         stopped_ = true;
     }
     advanced_.notify_all();
+    stopWrites();
 }
 
 // As often as a batch of the data is done, and once at its end.
@@ -221,9 +246,10 @@ void SegmentOpening::reportUpTo(std::uint64_t added) {
 }  // namespace
 
 OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
-                    const OperationSettings& settings, const DataProgress& progress) {
+                    const OperationSettings& settings, const DataProgress& progress,
+                    SinkOrder order) {
     try {
-        SegmentOpening opening(reader, head, sink, settings, progress);
+        SegmentOpening opening(reader, head, sink, order, settings, progress);
         return opening.run();
     } catch (const std::bad_alloc&) {
         return {Verdict::Unreadable, false};

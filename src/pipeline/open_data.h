@@ -12,6 +12,12 @@ struct OpenedData {
     bool written;     // the sink took every byte of the data
 };
 
+// How the data reaches a sink. As opened: each segment's bytes as soon as
+// its thread has opened it, at their offset, in whatever order (a file). In
+// order: each thread waits for the segments before its own to be written
+// (a pipe); a segment that fails stops the writes before its own.
+enum class SinkOrder { AsOpened, InOrder };
+
 // Opens every segment of an encrypted file whose records head was checked
 // (checkRecordsHead), digests the data, and writes it to the sink on the
 // way when there is one. Sound when every segment authenticates and the
@@ -21,4 +27,5 @@ struct OpenedData {
 // them.
 [[nodiscard]] OpenedData openData(const ContainerReader& reader, const RecordsHead& head,
                                   ByteSink* sink, const OperationSettings& settings,
-                                  const DataProgress& progress);
+                                  const DataProgress& progress,
+                                  SinkOrder order = SinkOrder::AsOpened);
