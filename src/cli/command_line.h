@@ -8,13 +8,17 @@
 
 enum class Command { Encrypt, Decrypt, Verify };
 
+// What a command line names a standard stream: as FILE, standard input; as
+// -o OUT, standard output.
+inline const std::string STANDARD_STREAM = "-";
+
 // Where the password comes from. Never from an argument: those are seen by
 // every user of the machine in the process list, and kept in shell history.
 enum class PasswordSource { Prompt, File, StandardInput };
 
 struct CommandLine {
     Command command = Command::Encrypt;
-    std::vector<std::string> files;     // one at least; "-" is a standard stream
+    std::vector<std::string> files;     // one at least
     std::optional<std::string> output;  // -o; else beside each input
     bool force = false;                 // replace an existing output
     PasswordSource passwordSource = PasswordSource::Prompt;

@@ -1,5 +1,6 @@
 #include "cli/console_form_port.h"
 
+#include "cli/command_line.h"
 #include "cli/output_target.h"
 #include "console/standard_streams.h"
 #include "operations/notify.h"
@@ -33,6 +34,8 @@ void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
             return;
         case MessageKind::Success:
             succeeded_ = true;
+            // Standard output that holds the data takes nothing else.
+            if (target_ == STANDARD_STREAM) return;
             break;
         case MessageKind::Plain:
             break;

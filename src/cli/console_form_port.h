@@ -16,7 +16,8 @@ struct PlaceInRun {
 // The window's boxes, dialog and message boxes for one file of a run from the
 // console: the path box holds the file, the password boxes what was entered,
 // the save dialog answers the target planned for it, and each message is
-// printed, errors on standard error. There is no window to retitle; a
+// printed, errors on standard error, successes on standard output unless it
+// holds the data (-o -). There is no window to retitle; a
 // terminal's standard error shows a line of progress. In a run of several
 // files, the messages that do not name the file are preceded by its name,
 // and the progress line counts the files and names this one.

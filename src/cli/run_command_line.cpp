@@ -5,6 +5,7 @@
 #include "cli/console_form_port.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
+#include "cli/standard_data.h"
 #include "cli/stream_directions.h"
 #include "console/standard_streams.h"
 #include "operations/decrypt_operation.h"
@@ -13,15 +14,35 @@
 
 namespace {
 
+// What the reader of standard output got before the run failed is a part of
+// the data: it has to know not to take it for the whole.
+bool decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort& port) {
+    StandardOutputData data;
+    DecryptOperation(port, settings, data).run();
+    if (!port.succeeded() && data.written() > 0) {
+        writeStandardError("morvane-cli: standard output got only " +
+                           std::to_string(data.written()) +
+                           " bytes of the data; they are incomplete\n");
+    }
+    return port.succeeded();
+}
+
 // The same operations as the window's, on this thread: their checks and
 // messages are the program's own. The output stands in the arguments before
-// the run begins, so a decryption reads its file once.
-bool runOperation(Command command, const OperationSettings& settings, ConsoleFormPort& port) {
+// the run begins, so a decryption into a file reads its container once.
+bool runOperation(Command command, const OperationSettings& settings, const std::string& file,
+                  const std::string& target, ConsoleFormPort& port) {
     switch (command) {
         case Command::Encrypt:
-            EncryptOperation(port, settings).run();
+            if (file == STANDARD_STREAM) {
+                StandardInputData data;
+                EncryptOperation(port, settings, data).run();
+            } else {
+                EncryptOperation(port, settings).run();
+            }
             break;
         case Command::Decrypt:
+            if (target == STANDARD_STREAM) return decryptToStandardOutput(settings, port);
             DecryptOperation(port, settings, OutputChosen::BeforeCheck).run();
             break;
         case Command::Verify:
@@ -65,6 +86,7 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     std::vector<bool> refused(count, false);
     bool failed = false;
     for (std::size_t i = 0; i < targets.paths.size(); ++i) {
+        if (targets.paths[i] == STANDARD_STREAM) continue;
         if (const std::optional<std::string> refusal =
                 targetRefusal(targets.paths[i], commandLine.force)) {
             writeStandardError(*refusal);
@@ -84,10 +106,11 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         if (refused[i]) continue;
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
-        ConsoleFormPort port(commandLine.files[i],
-                             targets.paths.empty() ? noTarget : targets.paths[i], commandLine.force,
-                             entered, place);
-        if (!runOperation(commandLine.command, settings, port)) failed = true;
+        const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];
+        ConsoleFormPort port(commandLine.files[i], target, commandLine.force, entered, place);
+        if (!runOperation(commandLine.command, settings, commandLine.files[i], target, port)) {
+            failed = true;
+        }
     }
     return failed ? 1 : 0;
 }

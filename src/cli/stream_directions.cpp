@@ -4,12 +4,6 @@
 
 #include "platform/path_separator.h"
 
-namespace {
-
-constexpr const char* STANDARD_STREAM = "-";
-
-}  // namespace
-
 std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
     const std::vector<std::string>& files = commandLine.files;
     const bool fromStandardInput =

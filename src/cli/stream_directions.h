@@ -5,8 +5,8 @@
 
 #include "cli/command_line.h"
 
-// "-" stands for a standard stream: as FILE, standard input; as -o,
-// standard output. A container allows each in one direction only. Its first
+// A container allows each standard stream (STANDARD_STREAM) in one
+// direction only. Its first
 // segment, which holds the data's digest, is sealed last and written in its
 // place at the start, so encryption may read a pipe but writes a file; its
 // whole is checked before any of its data is given out, so decryption may

@@ -60,6 +60,16 @@ void DecryptOperation::decrypt() {
         notify(port_, verifiedMessage(path), MessageKind::Success);
         return;
     }
+    if (chosen_ == OutputChosen::IntoStream) {
+        port_.setTitle("正在解密");
+        const std::optional<Failure> failed = decryptIntoStream(container, head, progress);
+        port_.setTitle(PROGRAM_TITLE);
+        if (failed) return failWith(*failed);
+        progress.end();
+        // "-", the name a command line gives a standard stream.
+        notify(port_, decryptedMessage("-"), MessageKind::Success);
+        return;
+    }
 
     const std::optional<std::string> output =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
@@ -109,5 +119,22 @@ std::optional<Failure> DecryptOperation::decryptInto(ContainerFile& container,
     if (!file || !opened.written || !file->commit(output, existing)) {
         return Failure::DecryptedFileNotCreated;
     }
+    return std::nullopt;
+}
+
+// What the stream has taken cannot be taken back, so it takes only what
+// was checked: this reading must prove every segment again, and the data's
+// digest, as the file may have changed since the check; a segment that
+// fails stops the writes before its own.
+std::optional<Failure> DecryptOperation::decryptIntoStream(ContainerFile& container,
+                                                           const RecordsHead& head,
+                                                           OperationProgress& progress) {
+    const Verdict again = container.reopen();
+    if (again != Verdict::Sound) return containerFailure(again);
+    const OpenedData opened = openData(container.reader(), head, stream_, settings_,
+                                       progress.of(*head.dataLength), SinkOrder::InOrder);
+    container.close();
+    if (opened.verdict != Verdict::Sound) return containerFailure(opened.verdict);
+    if (!opened.written) return Failure::DecryptedFileNotCreated;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // which some files fail while the others are done.
 #include <gtest/gtest.h>
 
+#include "another_program.h"
 #include "cli/command_cases.h"
 #include "cli/container_set.h"
 
@@ -91,6 +92,40 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "",
              "文件已经被非法篡改！\n",
              {}},
+            {"to standard output, and nothing else there",
+             with({"$F/已加密_b 二.bin", "-o", "-"}),
+             "",
+             {},
+             0,
+             "",
+             "",
+             {},
+             "b 二.bin"},
+            {"to standard output, a file that fails its check writes nothing",
+             with({"$F/tampered.bin", "-o", "-"}),
+             "",
+             {},
+             1,
+             "",
+             "文件已经被非法篡改！\n",
+             {}},
+            {"to standard output, with the wrong password",
+             with({"$F/已加密_a.txt", "-o", "-"}, {"--password-stdin"}),
+             "wrong\n",
+             {},
+             1,
+             "",
+             "不正确的密码！\n",
+             {}},
+            {"several files to standard output",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "-"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “-” is not an existing folder (-o names one with several files, or "
+             "with a separator at its end)\n",
+             {}},
             {"from standard input",
              with({"-", "-o", "$F/out/x"}),
              "",
@@ -102,6 +137,31 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {}},
         },
         makeContainerSet, holdsTheBytes);
+}
+
+// The container is altered once the run has begun to write its data, which
+// it does only after the whole check: the run is held at a full pipe while
+// its second reading is some segments in. What it wrote is the data's start
+// and is said to be incomplete.
+TEST(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncomplete) {
+    TempFolder folder;
+    const std::string data = someBytes(std::size_t{64} << 20);
+    writeFile(folder.file("data.bin"), data);
+    const std::string container = folder.file("data.enc");
+    ASSERT_EQ(encryptFile(folder.file("data.bin"), container, PASSWORD).boxes().back(),
+              successBox("加密", container));
+
+    CliProcess cli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
+    ASSERT_TRUE(cli.started());
+    ASSERT_TRUE(cli.readOutput(1)) << "the run wrote nothing";
+    writeInPlace(container, readFile(container).size() - 1000, "changed");
+    const CliRun run = cli.finish();
+    EXPECT_EQ(run.status, 1);
+    ASSERT_LT(run.out.size(), data.size());
+    EXPECT_TRUE(run.out == data.substr(0, run.out.size()));
+    EXPECT_EQ(run.err, "文件已经被非法篡改！\nmorvane-cli: standard output got only " +
+                           std::to_string(run.out.size()) +
+                           " bytes of the data; they are incomplete\n");
 }
 
 }  // namespace
