@@ -164,4 +164,25 @@ TEST(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncom
                            " bytes of the data; they are incomplete\n");
 }
 
+#ifndef _WIN32
+// A reader that goes before the end, as `| head -c` does: the run fails as
+// a write that cannot be made, and says how much its reader was given.
+TEST(DecryptToStandardOutput, AReaderThatGoesMidWayIsToldItGotAPart) {
+    TempFolder folder;
+    makeContainerSet(folder);
+    const CliRun run = CliProcess({"decrypt", folder.file("已加密_b 二.bin"), "-o", "-",
+                                   "--password-file", folder.file("key")},
+                                  "",
+                                  {.shellScript = "\"$0\" \"$@\" | head -c 1000 >/dev/null; exit "
+                                                  "\"${PIPESTATUS[0]}\""})
+                           .finish();
+    EXPECT_EQ(run.status, 1);
+    const std::string note = "morvane-cli: standard output got only ";
+    ASSERT_EQ(run.err.rfind("创建解密文件失败！\n" + note, 0), 0u) << run.err;
+    const std::uint64_t given = std::stoull(run.err.substr(run.err.find(note) + note.size()));
+    EXPECT_GE(given, 1000u);
+    EXPECT_LT(given, 2'500'000u);
+}
+#endif
+
 }  // namespace
