@@ -139,22 +139,41 @@ TEST(DecryptCases, EachAsItsTableSays) {
         makeContainerSet, holdsTheBytes);
 }
 
+// A container of many more segments than threads, so that a decryption in
+// one pass would have written most of its data before it reached the end.
+class DecryptToStandardOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(folder.file("data.bin"), data);
+        ASSERT_EQ(encryptFile(folder.file("data.bin"), container, PASSWORD).boxes().back(),
+                  successBox("加密", container));
+    }
+    void alterNearItsEnd() { writeInPlace(container, data.size() - 1000, "changed"); }
+
+    TempFolder folder;
+    const std::string data = someBytes(std::size_t{64} << 20);
+    const std::string container = folder.file("data.enc");
+};
+
+// Found before a byte is written: the check reads the whole file first.
+TEST_F(DecryptToStandardOutput, AFileThatFailsItsCheckGivesNothing) {
+    alterNearItsEnd();
+    const CliRun run =
+        runMorvaneCli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.size(), 0u);
+    EXPECT_EQ(run.err, "文件已经被非法篡改！\n");
+}
+
 // The container is altered once the run has begun to write its data, which
 // it does only after the whole check: the run is held at a full pipe while
 // its second reading is some segments in. What it wrote is the data's start
 // and is said to be incomplete.
-TEST(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncomplete) {
-    TempFolder folder;
-    const std::string data = someBytes(std::size_t{64} << 20);
-    writeFile(folder.file("data.bin"), data);
-    const std::string container = folder.file("data.enc");
-    ASSERT_EQ(encryptFile(folder.file("data.bin"), container, PASSWORD).boxes().back(),
-              successBox("加密", container));
-
+TEST_F(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncomplete) {
     CliProcess cli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
     ASSERT_TRUE(cli.started());
     ASSERT_TRUE(cli.readOutput(1)) << "the run wrote nothing";
-    writeInPlace(container, readFile(container).size() - 1000, "changed");
+    alterNearItsEnd();
     const CliRun run = cli.finish();
     EXPECT_EQ(run.status, 1);
     ASSERT_LT(run.out.size(), data.size());
@@ -167,7 +186,7 @@ TEST(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncom
 #ifndef _WIN32
 // A reader that goes before the end, as `| head -c` does: the run fails as
 // a write that cannot be made, and says how much its reader was given.
-TEST(DecryptToStandardOutput, AReaderThatGoesMidWayIsToldItGotAPart) {
+TEST(DecryptToAReaderThatGoes, ItIsToldItGotAPart) {
     TempFolder folder;
     makeContainerSet(folder);
     const CliRun run = CliProcess({"decrypt", folder.file("已加密_b 二.bin"), "-o", "-",
