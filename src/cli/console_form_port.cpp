@@ -44,11 +44,13 @@ void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
 }
 
 // Asked again, as the target may have appeared since the run began.
-std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset&) {
+std::optional<SaveChoice> ConsoleFormPort::runSaveDialog(const SaveDialogPreset&) {
     if (const std::optional<std::string> refusal = targetRefusal(target_, force_)) {
         failed_ = true;
         writeStandardError(*refusal);
         return std::nullopt;
     }
-    return target_;
+    // Leave only with --force: a file that appears at the target from now
+    // on is not one the user agreed to replace.
+    return SaveChoice{target_, force_};
 }

@@ -38,7 +38,7 @@ class ConsoleFormPort : public FormPort {
                         const std::string& title) override;
     // An existing file or link is replaced only with --force, anything else
     // never; a refused run ends, as if the dialog were cancelled, in failure.
-    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
+    std::optional<SaveChoice> runSaveDialog(const SaveDialogPreset& preset) override;
     void showProgress(const Progress& progress) override;
 
   private:

@@ -71,26 +71,26 @@ void DecryptOperation::decrypt() {
         return;
     }
 
-    const std::optional<std::string> output =
+    const std::optional<SaveChoice> choice =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
-    if (!output) {
+    if (!choice) {
         port_.setTitle(PROGRAM_TITLE);
         return;
     }
-    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    const std::string& output = choice->path;
+    const std::optional<ExistingTarget> existing = agreedTarget(*choice);
     if (!existing) {
         port_.setTitle(PROGRAM_TITLE);
         return failWith(Failure::DecryptedFileNotCreated);
     }
     port_.setTitle("正在解密");
-    const std::optional<Failure> failed =
-        decryptInto(container, head, *output, *existing, progress);
+    const std::optional<Failure> failed = decryptInto(container, head, output, *existing, progress);
     port_.setTitle(PROGRAM_TITLE);
     if (failed) return failWith(*failed);
 
     progress.end();
-    port_.setPathText(*output);
-    notify(port_, decryptedMessage(*output), MessageKind::Success);
+    port_.setPathText(output);
+    notify(port_, decryptedMessage(output), MessageKind::Success);
 }
 
 // Decrypted only into the output's own folder, and put in place only once

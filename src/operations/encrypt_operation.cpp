@@ -52,10 +52,11 @@ void EncryptOperation::encrypt() {
         return fail(Failure::InputMissing);
     }
 
-    const std::optional<std::string> output =
+    const std::optional<SaveChoice> choice =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
-    if (!output) return;
-    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    if (!choice) return;
+    const std::string& output = choice->path;
+    const std::optional<ExistingTarget> existing = agreedTarget(*choice);
     if (!existing) return fail(Failure::EncryptedFileNotCreated);
 
     LockedText password(port_.passwordText());
@@ -69,7 +70,7 @@ void EncryptOperation::encrypt() {
     if (!stream_ && !(input = InputFile::open(path))) return failWith(Failure::InputUnreadable);
     // The output may be the input itself: that is safe, as the output
     // replaces its target only when it is committed.
-    std::optional<ReplacingFile> file = createTemporaryOutput(*output);
+    std::optional<ReplacingFile> file = createTemporaryOutput(output);
     if (!file) return failWith(Failure::EncryptedFileNotCreated);
     FileSink sink(*file);
     ContainerWriter writer(sink);
@@ -87,12 +88,12 @@ void EncryptOperation::encrypt() {
         stream_ ? sealStream(*stream_, writer, settings_)
                 : sealFile(*input, writer, settings_, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
-    const bool written = sealed == SealOutcome::Sealed && file->commit(*output, *existing);
+    const bool written = sealed == SealOutcome::Sealed && file->commit(output, *existing);
     port_.setTitle(PROGRAM_TITLE);
     if (sealed == SealOutcome::InputFailed) return failWith(Failure::InputUnreadable);
     if (!written) return failWith(Failure::EncryptedFileNotCreated);
 
     progress.end();
-    port_.setPathText(*output);
-    notify(port_, encryptedMessage(*output), MessageKind::Success);
+    port_.setPathText(output);
+    notify(port_, encryptedMessage(output), MessageKind::Success);
 }
