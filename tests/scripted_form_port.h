@@ -15,6 +15,9 @@ class ScriptedFormPort : public FormPort {
     std::string path = "可直接拖拽文件到这里";
     std::string password;
     std::string confirm;
+    // Whether the dialog's answer is leave to replace, as the window's
+    // overwrite prompt is.
+    bool leaveToReplace = true;
     // Answers the save dialog; the default cancels.
     std::function<std::optional<std::string>(const SaveDialogPreset&)> saveDialog =
         [](const SaveDialogPreset&) { return std::nullopt; };
@@ -50,10 +53,12 @@ class ScriptedFormPort : public FormPort {
                                                            : "0";
         events.push_back("box " + std::string(flags) + " " + title + " " + text);
     }
-    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override {
+    std::optional<SaveChoice> runSaveDialog(const SaveDialogPreset& preset) override {
         presets.push_back(preset);
         events.push_back("dialog " + preset.name);
-        return saveDialog(preset);
+        const std::optional<std::string> path = saveDialog(preset);
+        if (!path) return std::nullopt;
+        return SaveChoice{*path, leaveToReplace};
     }
     void showProgress(const Progress& report) override { progress.push_back(report); }
 };

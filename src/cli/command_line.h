@@ -6,7 +6,11 @@
 #include <variant>
 #include <vector>
 
-enum class Command { Encrypt, Decrypt };
+enum class Command { Encrypt, Decrypt, Verify };
+
+// What a command line names a standard stream: as FILE, standard input; as
+// -o OUT, standard output.
+inline const std::string STANDARD_STREAM = "-";
 
 // Where the password comes from. Never from an argument: those are seen by
 // every user of the machine in the process list, and kept in shell history.
@@ -14,8 +18,8 @@ enum class PasswordSource { Prompt, File, StandardInput };
 
 struct CommandLine {
     Command command = Command::Encrypt;
-    std::string file;
-    std::optional<std::string> output;  // -o; else beside the input
+    std::vector<std::string> files;     // one at least
+    std::optional<std::string> output;  // -o; else beside each input
     bool force = false;                 // replace an existing output
     PasswordSource passwordSource = PasswordSource::Prompt;
     std::string passwordFile;

@@ -1,12 +1,23 @@
 #include "cli/console_form_port.h"
 
+#include "cli/command_line.h"
 #include "cli/output_target.h"
 #include "console/standard_streams.h"
 #include "operations/notify.h"
+#include "operations/path_parts.h"
 
-ConsoleFormPort::ConsoleFormPort(const CommandLine& commandLine, const EnteredPasswords& entered)
-    : commandLine_(commandLine), entered_(entered) {
-    if (standardErrorIsTerminal()) progress_.emplace(writeStandardError);
+ConsoleFormPort::ConsoleFormPort(const std::string& file, const std::string& target, bool force,
+                                 const EnteredPasswords& entered, std::optional<PlaceInRun> place)
+    : file_(file), target_(target), force_(force), entered_(entered) {
+    std::string label;
+    if (place) {
+        errorPrefix_ = "morvane-cli: “" + file + "”: ";
+        label = "[" + std::to_string(place->number) + "/" + std::to_string(place->count) + "] " +
+                fileNamePart(file) + "  ";
+    }
+    if (standardErrorIsTerminal()) {
+        progress_.emplace(writeStandardError, ProgressLine::Clock::now, std::move(label));
+    }
 }
 
 void ConsoleFormPort::showProgress(const Progress& progress) {
@@ -19,10 +30,12 @@ void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
     switch (kind) {
         case MessageKind::Error:
             failed_ = true;
-            writeStandardError(text + "\n");
+            writeStandardError(errorPrefix_ + text + "\n");
             return;
         case MessageKind::Success:
             succeeded_ = true;
+            // Standard output that holds the data takes nothing else.
+            if (target_ == STANDARD_STREAM) return;
             break;
         case MessageKind::Plain:
             break;
@@ -31,12 +44,13 @@ void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
 }
 
 // Asked again, as the target may have appeared since the run began.
-std::optional<std::string> ConsoleFormPort::runSaveDialog(const SaveDialogPreset& preset) {
-    const std::string target = commandLine_.output.value_or(suggestedPath(preset));
-    if (const std::optional<std::string> refusal = targetRefusal(target, commandLine_.force)) {
+std::optional<SaveChoice> ConsoleFormPort::runSaveDialog(const SaveDialogPreset&) {
+    if (const std::optional<std::string> refusal = targetRefusal(target_, force_)) {
         failed_ = true;
         writeStandardError(*refusal);
         return std::nullopt;
     }
-    return target;
+    // Leave only with --force: a file that appears at the target from now
+    // on is not one the user agreed to replace.
+    return SaveChoice{target_, force_};
 }

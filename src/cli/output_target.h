@@ -2,12 +2,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 
-// Where the run writes its output: -o OUT, or beside FILE under the name
-// that the save dialog suggests.
-std::string outputTarget(const CommandLine& commandLine);
+// Where a run writes the output of each of its files, in their order, or why
+// it may not begin, as a line for standard error. One file goes to -o OUT;
+// into the folder -o DIR/ when OUT ends in a separator; with several files
+// -o must name an existing folder, which they all go into; without -o each
+// goes beside its input. In a folder, an output takes the name that the
+// save dialog suggests. No two files of a run may go to one target.
+struct OutputTargets {
+    std::vector<std::string> paths;  // none for verify, which writes nothing
+    std::optional<std::string> refusal;
+};
+
+OutputTargets outputTargets(const CommandLine& commandLine);
 
 // Why the output may not go to `target`, as a line for standard error, or
 // nothing when it may: --force is the leave to replace (see targetUse).

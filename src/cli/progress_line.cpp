@@ -33,10 +33,29 @@ std::string duration(double seconds) {
     return text;
 }
 
-// The width a terminal gives the text: its characters, not its bytes.
+// Han, kana, hangul and the full-width forms take two columns of a
+// terminal: a file's name in the line is often written in them.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The width a terminal gives the UTF-8 text: its characters, not its bytes,
+// the wide ones twice.
 std::size_t columns(std::string_view text) {
     std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+            c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        }
+        count += isWide(c) ? 2 : 1;
+        at += length;
+    }
     return count;
 }
 
@@ -65,8 +84,9 @@ void ProgressLine::show(const Progress& progress) {
     if (!started_) started_ = now;
     if (drawn_ && now - *drawn_ < REDRAW_INTERVAL) return;
     drawn_ = now;
-    const std::string text = progressText(progress.done, progress.total,
-                                          std::chrono::duration<double>(now - *started_).count());
+    const std::string text =
+        label_ + progressText(progress.done, progress.total,
+                              std::chrono::duration<double>(now - *started_).count());
     // Spaces cover what is left of a longer line before.
     const std::size_t width = columns(text);
     write_("\r" + text + std::string(width_ > width ? width_ - width : 0, ' '));

@@ -39,16 +39,43 @@ void DataLeaf::update(std::span<const unsigned char> piece) {
 }
 
 DataDigest::DataDigest(std::uint64_t total) {
+    beginRoot(total);
+}
+
+DataDigest::DataDigest() = default;
+
+// The leaves say whether a guess of the data is right, as the digest does.
+DataDigest::~DataDigest() {
+    for (LeafHash& hash : waiting_) sodium_memzero(hash.data(), hash.size());
+}
+
+void DataDigest::beginRoot(std::uint64_t total) {
     crypto_generichash_blake2b_init_salt_personal(&root_, nullptr, 0, ROOT_SIZE, NO_SALT.data(),
                                                   ROOT_PERSONAL.data());
     unsigned char length[8];
     for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>(total >> (8 * i));
     crypto_generichash_blake2b_update(&root_, length, sizeof length);
+    rootBegun_ = true;
+}
+
+void DataDigest::learnTotal(std::uint64_t total) {
+    beginRoot(total);
+    for (LeafHash& hash : waiting_) {
+        crypto_generichash_blake2b_update(&root_, hash.data(), hash.size());
+        sodium_memzero(hash.data(), hash.size());
+    }
+    waiting_.clear();
 }
 
 void DataDigest::add(DataLeaf& leaf) {
-    std::array<unsigned char, LEAF_SIZE> hash{};
+    LeafHash hash{};
+    static_assert(LEAF_SIZE == std::tuple_size_v<LeafHash>);
     crypto_generichash_blake2b_final(&leaf.state_, hash.data(), LEAF_SIZE);
+    if (!rootBegun_) {
+        waiting_.push_back(hash);
+        sodium_memzero(hash.data(), hash.size());
+        return;
+    }
     crypto_generichash_blake2b_update(&root_, hash.data(), LEAF_SIZE);
 }
 

@@ -2,11 +2,13 @@
 
 #include <sodium.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::size_t DATA_DIGEST_CHUNK = std::size_t{1} << 20;
 
@@ -39,6 +41,15 @@ class DataDigest {
     // `total` is the length of all the pieces together, which the root
     // hashes first.
     explicit DataDigest(std::uint64_t total);
+    // For pieces whose total is learnt only at their end (a pipe's): the
+    // leaves wait, 32 bytes a chunk (32 MiB for a TiB), until learnTotal()
+    // begins the root with the total.
+    DataDigest();
+    DataDigest(const DataDigest&) = delete;
+    DataDigest& operator=(const DataDigest&) = delete;
+    ~DataDigest();
+    // Before finish(), for a digest made without its total.
+    void learnTotal(std::uint64_t total);
 
     void update(std::span<const unsigned char> piece);
     // Puts the leaf of the next chunk into the root, once it was given the
@@ -50,8 +61,14 @@ class DataDigest {
     std::string finish();
 
   private:
+    using LeafHash = std::array<unsigned char, 32>;
+
+    void beginRoot(std::uint64_t total);
+
     crypto_generichash_blake2b_state root_;
-    DataLeaf partial_;  // the chunk that the last piece began
+    bool rootBegun_ = false;
+    std::vector<LeafHash> waiting_;  // until the root is begun
+    DataLeaf partial_;               // the chunk that the last piece began
     std::size_t partialSize_ = 0;
 };
 

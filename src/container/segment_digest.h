@@ -16,6 +16,9 @@
 class SegmentDigest {
   public:
     explicit SegmentDigest(std::uint64_t dataSize) : digest_(dataSize) {}
+    // For data whose size is learnt at its end: learnDataSize() before finish().
+    SegmentDigest() = default;
+    void learnDataSize(std::uint64_t dataSize) { digest_.learnTotal(dataSize); }
 
     // The leaf of the chunk that this plain segment begins, or nothing for a
     // last segment that holds no more than the end of the chunk before. On

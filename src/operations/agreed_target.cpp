@@ -15,8 +15,8 @@ TargetUse targetUse(const std::string& target, bool leaveToReplace) {
     return TargetUse::Never;
 }
 
-std::optional<ExistingTarget> agreedTarget(const std::string& output) {
-    switch (targetUse(output, true)) {
+std::optional<ExistingTarget> agreedTarget(const SaveChoice& choice) {
+    switch (targetUse(choice.path, choice.leaveToReplace)) {
         case TargetUse::Free:
             return ExistingTarget::Keep;
         case TargetUse::Replace:

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "operations/form_port.h"
 #include "platform/files.h"
 
 // What an output may do with the name it is to take, given leave to
@@ -14,7 +15,7 @@
 enum class TargetUse { Free, Replace, NeedsLeave, Never };
 TargetUse targetUse(const std::string& target, bool leaveToReplace);
 
-// What the save dialog's answer agreed to, read when it closes: the
-// overwrite prompt is leave to replace what is there then. Nothing when
-// the output may not go there.
-std::optional<ExistingTarget> agreedTarget(const std::string& output);
+// What the save dialog's answer agreed to, read when it closes: with leave,
+// to replace what is there then; without, only a name where nothing is.
+// Nothing when the output may not go there.
+std::optional<ExistingTarget> agreedTarget(const SaveChoice& choice);

@@ -48,34 +48,49 @@ void DecryptOperation::decrypt() {
     password.wipe();
 
     port_.setTitle("正在校验数据");
-    if (chosen_ == OutputChosen::AfterCheck) {
+    if (chosen_ != OutputChosen::BeforeCheck) {
         const OpenedData checked =
             openData(container.reader(), head, nullptr, settings_, progress.of(*head.dataLength));
         if (checked.verdict != Verdict::Sound) return refuse(checked.verdict, true);
         container.close();
         progress.end();
     }
+    if (chosen_ == OutputChosen::Never) {
+        port_.setTitle(PROGRAM_TITLE);
+        notify(port_, verifiedMessage(path), MessageKind::Success);
+        return;
+    }
+    if (chosen_ == OutputChosen::IntoStream) {
+        port_.setTitle("正在解密");
+        const std::optional<Failure> failed = decryptIntoStream(container, head, progress);
+        port_.setTitle(PROGRAM_TITLE);
+        if (failed) return failWith(*failed);
+        progress.end();
+        // "-", the name a command line gives a standard stream.
+        notify(port_, decryptedMessage("-"), MessageKind::Success);
+        return;
+    }
 
-    const std::optional<std::string> output =
+    const std::optional<SaveChoice> choice =
         port_.runSaveDialog(savePreset(path, DECRYPTED_PREFIX));
-    if (!output) {
+    if (!choice) {
         port_.setTitle(PROGRAM_TITLE);
         return;
     }
-    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    const std::string& output = choice->path;
+    const std::optional<ExistingTarget> existing = agreedTarget(*choice);
     if (!existing) {
         port_.setTitle(PROGRAM_TITLE);
         return failWith(Failure::DecryptedFileNotCreated);
     }
     port_.setTitle("正在解密");
-    const std::optional<Failure> failed =
-        decryptInto(container, head, *output, *existing, progress);
+    const std::optional<Failure> failed = decryptInto(container, head, output, *existing, progress);
     port_.setTitle(PROGRAM_TITLE);
     if (failed) return failWith(*failed);
 
     progress.end();
-    port_.setPathText(*output);
-    notify(port_, decryptedMessage(*output), MessageKind::Success);
+    port_.setPathText(output);
+    notify(port_, decryptedMessage(output), MessageKind::Success);
 }
 
 // Decrypted only into the output's own folder, and put in place only once
@@ -104,5 +119,22 @@ std::optional<Failure> DecryptOperation::decryptInto(ContainerFile& container,
     if (!file || !opened.written || !file->commit(output, existing)) {
         return Failure::DecryptedFileNotCreated;
     }
+    return std::nullopt;
+}
+
+// What the stream has taken cannot be taken back, so it takes only what
+// was checked: this reading must prove every segment again, and the data's
+// digest, as the file may have changed since the check; a segment that
+// fails stops the writes before its own.
+std::optional<Failure> DecryptOperation::decryptIntoStream(ContainerFile& container,
+                                                           const RecordsHead& head,
+                                                           OperationProgress& progress) {
+    const Verdict again = container.reopen();
+    if (again != Verdict::Sound) return containerFailure(again);
+    const OpenedData opened = openData(container.reader(), head, stream_, settings_,
+                                       progress.of(*head.dataLength), SinkOrder::InOrder);
+    container.close();
+    if (opened.verdict != Verdict::Sound) return containerFailure(opened.verdict);
+    if (!opened.written) return Failure::DecryptedFileNotCreated;
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "operations/temporary_output.h"
 #include "pipeline/file_bytes.h"
 #include "pipeline/seal_file.h"
+#include "pipeline/seal_stream.h"
 #include "platform/files.h"
 #include "platform/locked_text.h"
 #include "platform/path_kind.h"
@@ -47,14 +48,15 @@ void EncryptOperation::encrypt() {
     // A folder is no file, so no file of that name exists. Any other thing
     // the name holds, a pipe or a device too, exists; what is not a file
     // fails when it is opened, without waiting on it.
-    if (pathKind(path) == PathKind::Missing || leadsToFolder(path)) {
+    if (!stream_ && (pathKind(path) == PathKind::Missing || leadsToFolder(path))) {
         return fail(Failure::InputMissing);
     }
 
-    const std::optional<std::string> output =
+    const std::optional<SaveChoice> choice =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));
-    if (!output) return;
-    const std::optional<ExistingTarget> existing = agreedTarget(*output);
+    if (!choice) return;
+    const std::string& output = choice->path;
+    const std::optional<ExistingTarget> existing = agreedTarget(*choice);
     if (!existing) return fail(Failure::EncryptedFileNotCreated);
 
     LockedText password(port_.passwordText());
@@ -64,11 +66,11 @@ void EncryptOperation::encrypt() {
         progress.failed();
         fail(failure);
     };
-    std::optional<InputFile> input = InputFile::open(path);
-    if (!input) return failWith(Failure::InputUnreadable);
+    std::optional<InputFile> input;
+    if (!stream_ && !(input = InputFile::open(path))) return failWith(Failure::InputUnreadable);
     // The output may be the input itself: that is safe, as the output
     // replaces its target only when it is committed.
-    std::optional<ReplacingFile> file = createTemporaryOutput(*output);
+    std::optional<ReplacingFile> file = createTemporaryOutput(output);
     if (!file) return failWith(Failure::EncryptedFileNotCreated);
     FileSink sink(*file);
     ContainerWriter writer(sink);
@@ -80,14 +82,18 @@ void EncryptOperation::encrypt() {
     password.wipe();
 
     port_.setTitle("正在加密");
-    const SealOutcome sealed = sealFile(*input, writer, settings_, progress.of(input->size()));
+    // A stream's length is known only at its end: its progress stays of
+    // unknown length until then.
+    const SealOutcome sealed =
+        stream_ ? sealStream(*stream_, writer, settings_)
+                : sealFile(*input, writer, settings_, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
-    const bool written = sealed == SealOutcome::Sealed && file->commit(*output, *existing);
+    const bool written = sealed == SealOutcome::Sealed && file->commit(output, *existing);
     port_.setTitle(PROGRAM_TITLE);
     if (sealed == SealOutcome::InputFailed) return failWith(Failure::InputUnreadable);
     if (!written) return failWith(Failure::EncryptedFileNotCreated);
 
     progress.end();
-    port_.setPathText(*output);
-    notify(port_, encryptedMessage(*output), MessageKind::Success);
+    port_.setPathText(output);
+    notify(port_, encryptedMessage(output), MessageKind::Success);
 }

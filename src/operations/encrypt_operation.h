@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/form_port.h"
+#include "pipeline/byte_stream.h"
 #include "pipeline/operation_settings.h"
 
 // Turns the file named in the path box into an encrypted file at a place the
@@ -9,6 +10,10 @@ class EncryptOperation {
   public:
     EncryptOperation(FormPort& port, const OperationSettings& settings)
         : port_(port), settings_(settings) {}
+    // The data from a stream, read to its end, instead of the path box's
+    // file. The stream must outlive the operation.
+    EncryptOperation(FormPort& port, const OperationSettings& settings, ByteStream& input)
+        : port_(port), settings_(settings), stream_(&input) {}
     void run();
 
   private:
@@ -16,4 +21,5 @@ class EncryptOperation {
 
     FormPort& port_;
     OperationSettings settings_;
+    ByteStream* stream_ = nullptr;
 };

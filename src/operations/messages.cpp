@@ -48,3 +48,7 @@ std::string encryptedMessage(const std::string& output) {
 std::string decryptedMessage(const std::string& output) {
     return "创建解密文件“" + output + "”成功！";
 }
+
+std::string verifiedMessage(const std::string& file) {
+    return "校验加密文件“" + file + "”成功！";
+}

@@ -24,6 +24,8 @@ const char* failureMessage(Failure failure);
 // What a container's verdict tells the user, for any verdict but Sound.
 Failure containerFailure(Verdict verdict);
 
-// The messages of a success, with the output's path.
+// The messages of a success, with the output's path, or the path of the
+// file found sound.
 std::string encryptedMessage(const std::string& output);
 std::string decryptedMessage(const std::string& output);
+std::string verifiedMessage(const std::string& file);

@@ -74,9 +74,10 @@ bool SegmentOpening::write(std::uint64_t index, SegmentRoom room) {
 }
 
 OpenedData openSegments(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
-                        const OperationSettings& settings, const DataProgress& progress) {
+                        const OperationSettings& settings, const DataProgress& progress,
+                        SinkOrder order) {
     SegmentOpening opening(reader, sink);
-    SegmentPipeline pipeline(*reader.layout(), *head.dataLength, settings.threads, progress);
+    SegmentPipeline pipeline(*reader.layout(), *head.dataLength, settings.threads, order, progress);
     if (!pipeline.run(opening)) {
         // A file that cannot be read says nothing of whether it was altered.
         return {opening.unreadable() ? Verdict::Unreadable : Verdict::Tampered, false};
@@ -96,9 +97,10 @@ OpenedData openSegments(const ContainerReader& reader, const RecordsHead& head, 
 }  // namespace
 
 OpenedData openData(const ContainerReader& reader, const RecordsHead& head, ByteSink* sink,
-                    const OperationSettings& settings, const DataProgress& progress) {
+                    const OperationSettings& settings, const DataProgress& progress,
+                    SinkOrder order) {
     try {
-        return openSegments(reader, head, sink, settings, progress);
+        return openSegments(reader, head, sink, settings, progress, order);
     } catch (const std::bad_alloc&) {
         return {Verdict::Unreadable, false};
     }

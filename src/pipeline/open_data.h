@@ -6,6 +6,7 @@
 #include "container/verdict.h"
 #include "pipeline/data_progress.h"
 #include "pipeline/operation_settings.h"
+#include "pipeline/sink_order.h"
 
 struct OpenedData {
     Verdict verdict;  // Sound, Tampered or Unreadable
@@ -21,4 +22,5 @@ struct OpenedData {
 // them.
 [[nodiscard]] OpenedData openData(const ContainerReader& reader, const RecordsHead& head,
                                   ByteSink* sink, const OperationSettings& settings,
-                                  const DataProgress& progress);
+                                  const DataProgress& progress,
+                                  SinkOrder order = SinkOrder::AsMade);

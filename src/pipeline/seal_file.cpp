@@ -87,7 +87,7 @@ SealOutcome sealSegments(const InputFile& input, ContainerWriter& writer,
                          const OperationSettings& settings, const DataProgress& progress) {
     const SegmentLayout layout = SegmentLayout::ofStream(RECORDS_HEAD_SIZE + input.size());
     SegmentSealing sealing(input, writer, layout);
-    SegmentPipeline pipeline(layout, input.size(), settings.threads, progress);
+    SegmentPipeline pipeline(layout, input.size(), settings.threads, SinkOrder::AsMade, progress);
     const bool done = pipeline.run(sealing);
     if (sealing.inputFailed()) return SealOutcome::InputFailed;
     if (!done) return SealOutcome::OutputFailed;

@@ -19,8 +19,8 @@ constexpr std::uint64_t PROGRESS_STEP = 16 * SEGMENT_SIZE;
 }  // namespace
 
 SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize,
-                                 std::size_t threads, const DataProgress& progress)
-    : layout_(layout), progress_(progress), digest_(dataSize), begun_(AHEAD) {
+                                 std::size_t threads, SinkOrder order, const DataProgress& progress)
+    : layout_(layout), progress_(progress), digest_(dataSize), begun_(AHEAD), order_(order) {
     const std::uint64_t most = std::min<std::uint64_t>(MOST_THREADS, layout.segments());
     const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(most, threads));
     for (std::size_t t = 0; t < count; ++t) {
@@ -30,7 +30,6 @@ SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t data
                                                                          layout.plainSize(0)));
     }
     turns_ = std::vector<Turn>(count);
-    queued_.resize(count);
 }
 
 SegmentPipeline::~SegmentPipeline() {
@@ -92,28 +91,49 @@ std::optional<std::uint64_t> SegmentPipeline::claim() {
 }
 
 bool SegmentPipeline::writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index) {
+    using State = Turn::State;
     std::unique_lock lock(writeMutex_);
+    if (writesStopped_) return false;
     Turn& mine = turns_[thread];
     mine.index = index;
-    mine.waiting = true;
-    queued_[queuedTo_++ % queued_.size()] = thread;
-    if (writing_) {
-        mine.done.wait(lock, [&] { return !mine.waiting; });
-        return mine.written;
+    mine.state = State::Queued;
+    if (!writing_) {
+        writing_ = true;
+        while (const std::optional<std::size_t> next = nextTurn()) {
+            Turn& turn = turns_[*next];
+            turn.state = State::Writing;
+            lock.unlock();
+            const bool written = work.write(turn.index, room(*next));
+            lock.lock();
+            turn.written = written;
+            turn.state = State::Free;
+            ++turnsPassed_;
+            turn.done.notify_one();
+        }
+        writing_ = false;
     }
-    writing_ = true;
-    while (queuedFrom_ != queuedTo_) {
-        const std::size_t next = queued_[queuedFrom_++ % queued_.size()];
-        Turn& turn = turns_[next];
-        lock.unlock();
-        const bool written = work.write(turn.index, room(next));
-        lock.lock();
-        turn.written = written;
-        turn.waiting = false;
-        turn.done.notify_one();
+    // Written by another thread, or given up once the pipeline stopped; in
+    // order, the one that writes the segment before this one writes it too.
+    // A room is never let go while another thread writes from it.
+    mine.done.wait(lock, [&] {
+        return mine.state == State::Free || (writesStopped_ && mine.state == State::Queued);
+    });
+    if (mine.state == State::Free) return mine.written;
+    mine.state = State::Free;
+    return false;
+}
+
+std::optional<std::size_t> SegmentPipeline::nextTurn() const {
+    if (writesStopped_) return std::nullopt;
+    std::optional<std::size_t> lowest;
+    for (std::size_t t = 0; t < turns_.size(); ++t) {
+        if (turns_[t].state != Turn::State::Queued) continue;
+        if (!lowest || turns_[t].index < turns_[*lowest].index) lowest = t;
     }
-    writing_ = false;
-    return mine.written;
+    if (lowest && order_ == SinkOrder::InOrder && turns_[*lowest].index != turnsPassed_) {
+        return std::nullopt;
+    }
+    return lowest;
 }
 
 std::uint64_t SegmentPipeline::add(Begun& begun) {
@@ -139,6 +159,9 @@ void SegmentPipeline::stop() {
         stopped_ = true;
     }
     advanced_.notify_all();
+    const std::lock_guard lock(writeMutex_);
+    writesStopped_ = true;
+    for (Turn& turn : turns_) turn.done.notify_one();
 }
 
 void SegmentPipeline::reportUpTo(std::uint64_t added) {

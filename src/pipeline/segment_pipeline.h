@@ -17,6 +17,7 @@
 #include "container/segment_digest.h"
 #include "container/segment_layout.h"
 #include "pipeline/data_progress.h"
+#include "pipeline/sink_order.h"
 
 // A thread's room for one segment: its sealed bytes and its plain bytes,
 // each as large as the stream's first segment, the largest.
@@ -54,14 +55,15 @@ class SegmentWork {
 //
 // The writes are the one stage that cannot be spread: a sink takes one at a
 // time. A thread that finds none going writes its own segment and then
-// every one that others queued meanwhile, until none is left, so that the
-// writes follow one another without a thread being woken for each.
+// every one that others queued meanwhile, until none is left that may go,
+// so that the writes follow one another without a thread being woken for
+// each. Once the pipeline stops, no segment is written that was not yet.
 class SegmentPipeline {
   public:
     // Up to `threads`, the caller's among them. The rooms are made here,
     // before any thread, so that memory too short for both goes to them.
     SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize, std::size_t threads,
-                    const DataProgress& progress);
+                    SinkOrder order, const DataProgress& progress);
     SegmentPipeline(const SegmentPipeline&) = delete;
     SegmentPipeline& operator=(const SegmentPipeline&) = delete;
     ~SegmentPipeline();
@@ -86,8 +88,8 @@ class SegmentPipeline {
 
     // A thread's segment made and waiting to be written.
     struct Turn {
+        enum class State { Free, Queued, Writing } state = State::Free;
         std::uint64_t index = 0;
-        bool waiting = false;
         bool written = false;
         std::condition_variable done;
     };
@@ -97,6 +99,8 @@ class SegmentPipeline {
     std::optional<std::uint64_t> claim();
     // Writes the thread's segment, now or in another thread's turn.
     bool writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index);
+    // The thread whose segment may be written next, if any.
+    std::optional<std::size_t> nextTurn() const;
     // The segments added to the digest so far, this one too.
     std::uint64_t add(Begun& begun);
     void stop();
@@ -115,12 +119,12 @@ class SegmentPipeline {
     bool stopped_ = false;
     std::exception_ptr thrown_;
 
+    const SinkOrder order_;
     std::mutex writeMutex_;
-    std::vector<Turn> turns_;          // one a thread
-    std::vector<std::size_t> queued_;  // the threads whose turn is next, in a ring
-    std::uint64_t queuedFrom_ = 0;
-    std::uint64_t queuedTo_ = 0;
+    std::vector<Turn> turns_;        // one a thread
+    std::uint64_t turnsPassed_ = 0;  // in order: the segments before this one were written
     bool writing_ = false;
+    bool writesStopped_ = false;
 
     // Only the caller's thread tells the progress.
     std::thread::id caller_;

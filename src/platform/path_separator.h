@@ -8,3 +8,11 @@ constexpr bool isPathSeparator(char c) {
     return c == '/';
 #endif
 }
+
+// The separator that the program puts between a folder and a name, as the
+// system's own paths spell it.
+#ifdef _WIN32
+constexpr char PATH_SEPARATOR = '\\';
+#else
+constexpr char PATH_SEPARATOR = '/';
+#endif

@@ -60,8 +60,12 @@ void WindowFormPort::showMessageBox(const std::string& text, MessageKind kind,
     onUiThread([&] { ::showMessageBox(main_, text, kind, title); });
 }
 
-std::optional<std::string> WindowFormPort::runSaveDialog(const SaveDialogPreset& preset) {
-    return onUiThread([&] { return showSaveDialog(main_, preset); });
+// The dialog's overwrite prompt asked leave for what has the chosen name.
+std::optional<SaveChoice> WindowFormPort::runSaveDialog(const SaveDialogPreset& preset) {
+    const std::optional<std::string> path =
+        onUiThread([&] { return showSaveDialog(main_, preset); });
+    if (!path) return std::nullopt;
+    return SaveChoice{*path, true};
 }
 
 void WindowFormPort::showProgress(const Progress& progress) {

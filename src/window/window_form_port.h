@@ -21,7 +21,7 @@ class WindowFormPort final : public FormPort {
     void setTitle(const std::string& text) override;
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override;
-    std::optional<std::string> runSaveDialog(const SaveDialogPreset& preset) override;
+    std::optional<SaveChoice> runSaveDialog(const SaveDialogPreset& preset) override;
     void showProgress(const Progress& progress) override;
 
   private:

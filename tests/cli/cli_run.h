@@ -60,10 +60,14 @@ class CliProcess {
     // POSIX: sends the signal. Windows: Ctrl+C on the shared console
     // (CTRL_C_EVENT), which reaches this test too, and which it ignores.
     void interrupt(int how);
+    // Waits until its standard output has given at least `bytes` bytes, which
+    // finish() gives too; false when it ends first.
+    bool readOutput(std::size_t bytes);
     // Reads what it printed and waits for its end.
     CliRun finish();
 
   private:
+    std::string outputRead_;  // by readOutput()
 #ifdef _WIN32
     UniqueKernelHandle process_;
     UniqueKernelHandle out_;

@@ -136,9 +136,21 @@ void CliProcess::interrupt(int how) {
     if (pid_ > 0) kill(pid_, how);
 }
 
+bool CliProcess::readOutput(std::size_t bytes) {
+    while (outputRead_.size() < bytes) {
+        char buffer[4096];
+        const ssize_t got = ::read(out_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        outputRead_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
 CliRun CliProcess::finish() {
     CliRun run;
     if (pid_ <= 0) return run;
+    run.out = std::move(outputRead_);
     drain(out_, err_, run);
     int status = 0;
     if (waitpid(pid_, &status, 0) == pid_) {

@@ -171,9 +171,21 @@ void CliProcess::interrupt(int how) {
     GenerateConsoleCtrlEvent(static_cast<DWORD>(how), 0);
 }
 
+bool CliProcess::readOutput(std::size_t bytes) {
+    while (outputRead_.size() < bytes) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!ReadFile(out_.get(), buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
+        outputRead_.append(buffer, got);
+    }
+    return true;
+}
+
 CliRun CliProcess::finish() {
     Started started{std::move(process_), std::move(out_), std::move(err_), id_};
-    return finishRun(started);
+    CliRun run = finishRun(started);
+    run.out = std::move(outputRead_) + run.out;
+    return run;
 }
 
 CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {

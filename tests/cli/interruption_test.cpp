@@ -128,6 +128,67 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
     }
 }
 
+// A set interrupted while its second file is at work keeps the first
+// file's output, which was done and is whole, and removes the temporary
+// file of the second; the third is never begun.
+TEST_P(Interrupted, ASetKeepsTheFilesDoneAndRemovesTheOneAtWork) {
+    TempFolder folder;
+    const std::vector<std::pair<std::string, std::size_t>> inputs = {
+        {"1.bin", std::size_t{1} << 20}, {"2.bin", std::size_t{192} << 20}, {"3.bin", 1000}};
+    for (const auto& [name, size] : inputs) writeFile(folder.file(name), pattern(size));
+    {
+        const CliRun sealed = runMorvaneCli({"encrypt", folder.file("1.bin"), folder.file("2.bin"),
+                                             folder.file("3.bin"), "--password-stdin"},
+                                            PASSWORD);
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    std::filesystem::create_directory(fsPath(folder.file("out")));
+    TempFolder elsewhere;
+
+    const struct {
+        const char* what;
+        std::string command;
+        std::string prefix;    // of the files it is given
+        std::string doneName;  // of the first file's output
+    } runs[] = {
+        {"encrypting", "encrypt", "", "已加密_1.bin"},
+        {"decrypting", "decrypt", "已加密_", "已解密_1.bin"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        const std::string done = elsewhere.file(run.doneName);
+        const FolderState before = folderState(folder);
+        std::vector<std::string> arguments = {run.command};
+        for (const auto& [name, size] : inputs) arguments.push_back(folder.file(run.prefix + name));
+        arguments.insert(arguments.end(), {"-o", elsewhere.file(""), "--password-stdin"});
+        CliProcess cli(arguments, PASSWORD + "\n");
+        ASSERT_TRUE(cli.started());
+        // The first output in place, and the second's temporary file begun.
+        while (!std::filesystem::exists(fsPath(done)) || !temporaryFile(elsewhere, cli.id())) {
+            ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        cli.interrupt(GetParam().how);
+        const CliRun ended = cli.finish();
+#ifdef _WIN32
+        EXPECT_EQ(ended.status, INTERRUPTED_STATUS);
+#else
+        EXPECT_EQ(ended.status, -1);
+        EXPECT_EQ(ended.signal, GetParam().how);
+#endif
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(folderState(folder), before);
+        EXPECT_EQ(elsewhere.names(), std::vector<std::string>{run.doneName});
+        if (run.command == "decrypt") {
+            EXPECT_TRUE(readFile(done) == pattern(inputs[0].second));
+        } else {
+            const CliRun verified = runMorvaneCli({"verify", done, "--password-stdin"}, PASSWORD);
+            EXPECT_EQ(verified.status, 0) << verified.err;
+        }
+        std::filesystem::remove(fsPath(done));
+    }
+}
+
 #ifndef _WIN32
 // Another program that may write in the folder has renamed the run's
 // temporary file away and put a file of its own under its name, while the

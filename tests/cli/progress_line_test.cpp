@@ -68,6 +68,21 @@ TEST_F(DrawnLine, IsWipedWhenClearedOrWhenTheWorkEnds) {
     EXPECT_EQ(written.size(), 4u);
 }
 
+// A set's line names its file, often in characters two columns wide: the
+// wipe covers the columns the line took, not its characters.
+TEST(ProgressLineLabel, IsWipedByTheColumnsItTook) {
+    std::vector<std::string> written;
+    ProgressLine line([&](std::string_view text) { written.emplace_back(text); },
+                      ProgressLine::Clock::now, "[2/5] 已加密_a.txt  ");
+    line.show({Progress::State::Partial, 10, 1000});
+    line.clear();
+    ASSERT_EQ(written.size(), 2u);
+    const std::string text = progressText(10, 1000, 0);
+    EXPECT_EQ(written[0], "\r[2/5] 已加密_a.txt  " + text);
+    // [2/5] and a space, three Han characters, _a.txt and two spaces.
+    EXPECT_EQ(written[1], "\r" + std::string(6 + 3 * 2 + 8 + text.size(), ' ') + "\r");
+}
+
 TEST_F(DrawnLine, AShorterLineCoversTheLongerOneBefore) {
     line.show({Progress::State::Partial, 500 * MiB, 1000 * MiB});
     now += std::chrono::seconds(100);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "temp_folder.h"
 
@@ -158,6 +159,58 @@ TEST_F(Prompt, TheTerminalShowsProgressAndItIsWipedBeforeTheResult) {
     // The last thing before the result is the line wiped with spaces.
     EXPECT_EQ(shown.rfind("\r", result - 1), result - 1) << shown;
     EXPECT_EQ(shown.substr(result - 2, 1), " ") << shown;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// One password for a whole set, asked once (twice to encrypt), and a line of
+// progress that counts the files and names the one at work.
+TEST_F(Prompt, ASetIsAskedOnceAndItsProgressCountsAndNamesItsFiles) {
+    const std::vector<std::string> names = {"一.txt", "two.txt", "三.txt"};
+    for (const std::string& name : names) writeFile(folder.file(name), "bytes of " + name);
+    std::filesystem::create_directory(fsPath(folder.file("out")));
+    const struct {
+        const char* command;
+        std::string prefix;  // of the files it is given
+        std::vector<std::string> more;
+        std::size_t confirms;
+    } runs[] = {
+        {"encrypt", "", {}, 1},
+        {"decrypt", "已加密_", {"-o", folder.file("out")}, 0},
+        {"verify", "已加密_", {}, 0},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.command);
+        std::vector<std::string> arguments = {run.command};
+        for (const std::string& name : names) arguments.push_back(folder.file(run.prefix + name));
+        arguments.insert(arguments.end(), run.more.begin(), run.more.end());
+        TerminalSession session(arguments);
+        ASSERT_TRUE(session.waitFor("密码："));
+        session.type(secret + "\n");
+        if (run.confirms == 1) {
+            ASSERT_TRUE(session.waitFor("确认："));
+            session.type(secret + "\n");
+        }
+        // A run that asks again waits at the prompt: it fails here, without waiting.
+        ASSERT_TRUE(session.waitFor(names.back() + "”成功！")) << session.shown();
+        EXPECT_EQ(session.finish(), 0) << session.shown();
+        const std::string& shown = session.shown();
+        EXPECT_EQ(occurrences(shown, "密码："), 1u) << shown;
+        EXPECT_EQ(occurrences(shown, "确认："), run.confirms) << shown;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string label = "[" + std::to_string(i + 1) + "/3] " + run.prefix + names[i];
+            EXPECT_NE(shown.find("\r" + label + "  "), std::string::npos) << label << shown;
+        }
+    }
+    for (const std::string& name : names) {
+        EXPECT_EQ(readFile(folder.file("out/已解密_" + name)), "bytes of " + name);
+    }
 }
 
 TEST_F(Prompt, DifferentEntriesAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,22 +45,52 @@ TEST(DataDigest, MatchesTheDocumentedVectors) {
 }
 
 // Streamed pieces may start and end anywhere, inside a chunk or on its edge,
-// and still give the digest of the whole.
+// and still give the digest of the whole, whether their total is known at
+// the start or learnt only at the end, as a pipe's is.
 TEST(DataDigest, PiecesGiveTheDigestOfTheWhole) {
     const std::vector<unsigned char> bytes = pattern(5 * MIB / 2);
     const std::string whole = dataDigest(bytes);
     const std::vector<std::size_t> cuts[] = {
         {}, {1}, {MIB - 76}, {MIB}, {76, MIB - 76}, {MIB - 76, MIB, 3}, {0, 2 * MIB, 0},
     };
-    for (const std::vector<std::size_t>& sizes : cuts) {
-        DataDigest digest(bytes.size());
-        std::size_t at = 0;
-        for (const std::size_t size : sizes) {
-            digest.update(std::span(bytes).subspan(at, size));
-            at += size;
+    for (const bool learntAtTheEnd : {false, true}) {
+        for (const std::vector<std::size_t>& sizes : cuts) {
+            std::optional<DataDigest> digest;
+            if (learntAtTheEnd) {
+                digest.emplace();
+            } else {
+                digest.emplace(bytes.size());
+            }
+            std::size_t at = 0;
+            for (const std::size_t size : sizes) {
+                digest->update(std::span(bytes).subspan(at, size));
+                at += size;
+            }
+            digest->update(std::span(bytes).subspan(at));
+            if (learntAtTheEnd) digest->learnTotal(bytes.size());
+            EXPECT_EQ(digest->finish(), whole)
+                << (learntAtTheEnd ? "learnt at the end, " : "known, ") << "first piece "
+                << (sizes.empty() ? 0 : sizes[0]);
         }
-        digest.update(std::span(bytes).subspan(at));
-        EXPECT_EQ(digest.finish(), whole) << "first piece " << (sizes.empty() ? 0 : sizes[0]);
+    }
+}
+
+// With no pieces at all, or fewer than a chunk, a total learnt at the end
+// still gives the documented digests.
+TEST(DataDigest, ATotalLearntAtTheEndMatchesTheVectors) {
+    const struct {
+        std::string bytes;
+        const char* digest;
+    } vectors[] = {
+        {"", "79bbd8e8ce8d1be9ed6b24463aa13b37"},
+        {"abc", "8ec646ef559e8e829613e2de8191d4ca"},
+    };
+    for (const auto& vector : vectors) {
+        DataDigest digest;
+        digest.update(std::span(reinterpret_cast<const unsigned char*>(vector.bytes.data()),
+                                vector.bytes.size()));
+        digest.learnTotal(vector.bytes.size());
+        EXPECT_EQ(digest.finish(), vector.digest) << vector.bytes;
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+// Bytes that come once, from their start to their end, and whose length is
+// known only there: a pipe's.
+class ByteStream {
+  public:
+    virtual ~ByteStream() = default;
+
+    // Fills the whole buffer, or as much of it as there is before the end:
+    // fewer bytes than asked for only at the end. Nothing when reading fails.
+    [[nodiscard]] virtual std::optional<std::size_t> read(std::span<unsigned char> buffer) = 0;
+};

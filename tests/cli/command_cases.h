@@ -1,0 +1,120 @@
+#pragma once
+
+// The cases of one command of the built morvane-cli, each run in a folder of
+// its own made afresh: its exit status, both of its streams exactly, and the
+// whole of what it leaves in the folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "platform/path_separator.h"
+#include "temp_folder.h"
+
+inline const std::string PASSWORD = "口令 pass";
+
+// Over a megabyte, so that a container of it holds several segments.
+inline std::string someBytes(std::size_t size) {
+    std::mt19937 random(static_cast<std::mt19937::result_type>(size));
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+struct CommandCase {
+    const char* what;
+    // "$F" stands for the case's folder, and "/" for the system's separator,
+    // in the arguments and in both streams.
+    std::vector<std::string> arguments;
+    std::string standardInput;
+    std::vector<std::string> existing;  // names that hold "old" before the run
+    int status;
+    std::string out;
+    std::string err;
+    // What the run leaves, by name from the folder ("out/x" in its folder
+    // out), and the name of the file whose bytes it holds or seals; "-" for
+    // the standard input.
+    std::vector<std::pair<std::string, std::string>> written;
+    // When not empty, what the run writes to its standard output instead of
+    // its messages: the bytes of this file.
+    std::string outIsFile;
+};
+
+// Names the case in a failure.
+inline void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// The case's text with "$F" for the folder and the system's separator.
+inline std::string inFolder(const TempFolder& folder, std::string text) {
+    for (char& c : text) {
+        if (c == '/') c = PATH_SEPARATOR;
+    }
+    const std::string root = folder.file("");
+    const std::string rootless = root.substr(0, root.size() - 1);
+    for (std::size_t at = 0; (at = text.find("$F", at)) != std::string::npos;) {
+        text.replace(at, 2, rootless);
+        at += rootless.size();
+    }
+    return text;
+}
+
+// Everything in the folder and in its folder out, by name from the folder.
+inline std::set<std::string> namesWithin(const TempFolder& folder) {
+    std::set<std::string> names;
+    const std::filesystem::path root = fsPath(folder.file(""));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::u8string name = entry.path().lexically_relative(root).generic_u8string();
+        names.emplace(name.begin(), name.end());
+    }
+    return names;
+}
+
+// Lays out the files a case starts from in the folder, out/ among them.
+using CaseFolder = std::function<void(const TempFolder&)>;
+// Whether the output holds, or seals, the bytes of the source.
+using HoldsSource = std::function<bool(const std::string& output, const std::string& sourceBytes)>;
+
+inline void expectCases(const std::vector<CommandCase>& cases, const CaseFolder& prepare,
+                        const HoldsSource& holds) {
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        prepare(folder);
+        for (const std::string& name : c.existing) writeFile(folder.file(name), "old");
+        std::set<std::string> expected = namesWithin(folder);
+
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(inFolder(folder, argument));
+        }
+        const CliRun run = runMorvaneCli(arguments, c.standardInput);
+        EXPECT_EQ(run.status, c.status);
+        if (c.outIsFile.empty()) {
+            EXPECT_EQ(run.out, inFolder(folder, c.out));
+        } else {
+            EXPECT_TRUE(run.out == readFile(folder.file(c.outIsFile)))
+                << run.out.size() << " bytes on standard output";
+        }
+        EXPECT_EQ(run.err, inFolder(folder, c.err));
+
+        for (const auto& [output, source] : c.written) {
+            expected.insert(output);
+            const std::string bytes =
+                source == "-" ? c.standardInput : readFile(folder.file(source));
+            EXPECT_TRUE(holds(folder.file(output), bytes)) << output << " from " << source;
+        }
+        EXPECT_EQ(namesWithin(folder), expected);
+        for (const std::string& name : c.existing) {
+            const bool replaced = std::any_of(c.written.begin(), c.written.end(),
+                                              [&](const auto& w) { return w.first == name; });
+            if (!replaced) EXPECT_EQ(readFile(folder.file(name)), "old") << name;
+        }
+    }
+}

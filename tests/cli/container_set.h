@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+
+#include "cli/command_cases.h"
+#include "operations/operation_runs.h"
+
+// The files that the cases of decrypt and verify start from: a.txt and
+// "b 二.bin" (several segments) sealed beside them as 已加密_a.txt and
+// "已加密_b 二.bin", and what goes wrong with a container: tampered.bin (b's,
+// one byte changed near its end), other.bin (a's under another password),
+// plain.txt (no container at all); the password file key and an empty
+// folder out. Sealed at the cheapest cost, so that they take no time to
+// open; the cost of reading comes from each file.
+inline void makeContainerSet(const TempFolder& folder) {
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    writeFile(folder.file("a.txt"), "alpha\n");
+    writeFile(folder.file("b 二.bin"), someBytes(2'500'000));
+    writeFile(folder.file("plain.txt"), std::string(200, 'p'));
+    std::filesystem::create_directory(fsPath(folder.file("out")));
+    const auto seal = [&](const std::string& input, const std::string& output,
+                          const std::string& password) {
+        const ScriptedFormPort port =
+            encryptFile(folder.file(input), folder.file(output), password);
+        ASSERT_EQ(port.boxes().back(), successBox("加密", folder.file(output)));
+    };
+    seal("a.txt", "已加密_a.txt", PASSWORD);
+    seal("b 二.bin", "已加密_b 二.bin", PASSWORD);
+    seal("a.txt", "other.bin", "another password");
+    std::string altered = readFile(folder.file("已加密_b 二.bin"));
+    altered[altered.size() - 100] ^= 1;
+    writeFile(folder.file("tampered.bin"), altered);
+}

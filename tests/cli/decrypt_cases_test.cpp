@@ -1,0 +1,207 @@
+// morvane-cli decrypt, one file or several, into files or a pipe: where each
+// output goes, what is refused before the password is asked, and a set in
+// which some files fail while the others are done.
+#include <gtest/gtest.h>
+
+#include "another_program.h"
+#include "cli/command_cases.h"
+#include "cli/container_set.h"
+
+namespace {
+
+bool holdsTheBytes(const std::string& output, const std::string& sourceBytes) {
+    return readFile(output) == sourceBytes;
+}
+
+std::string opened(const std::string& output) {
+    return "创建解密文件“" + output + "”成功！\n";
+}
+
+const std::vector<std::string> KEY = {"--password-file", "$F/key"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more = KEY) {
+    arguments.insert(arguments.begin(), "decrypt");
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(DecryptCases, EachAsItsTableSays) {
+    expectCases(
+        {
+            {"several files, each beside its input",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}),
+             "",
+             {},
+             0,
+             opened("$F/已解密_a.txt") + opened("$F/已解密_b 二.bin"),
+             "",
+             {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
+            {"several files into the folder -o names",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/out"}),
+             "",
+             {},
+             0,
+             opened("$F/out/已解密_a.txt") + opened("$F/out/已解密_b 二.bin"),
+             "",
+             {{"out/已解密_a.txt", "a.txt"}, {"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"one file into -o DIR/",
+             with({"$F/已加密_b 二.bin", "-o", "$F/out/"}),
+             "",
+             {},
+             0,
+             opened("$F/out/已解密_b 二.bin"),
+             "",
+             {{"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"several files and an -o that is no folder",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/a.txt"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “$F/a.txt” is not an existing folder (-o names one with several "
+             "files, or with a separator at its end)\n",
+             {}},
+            {"two files to one output",
+             with({"$F/已加密_a.txt", "$F/out/已加密_a.txt", "-o", "$F/out"}, {}),
+             "",
+             {"out/已加密_a.txt"},
+             1,
+             "",
+             "morvane-cli: “$F/已加密_a.txt” and “$F/out/已加密_a.txt” would both be written to "
+             "“$F/out/已解密_a.txt”\n",
+             {}},
+            {"a set in which each failure has its message and the sound file is done",
+             with({"$F/tampered.bin", "$F/other.bin", "$F/已加密_a.txt", "$F/plain.txt",
+                   "$F/gone.bin", "$F/已加密_b 二.bin"}),
+             "",
+             {"已解密_b 二.bin"},
+             1,
+             opened("$F/已解密_a.txt"),
+             "morvane-cli: “$F/已解密_b 二.bin” exists; use --force to replace it\n"
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
+             "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
+             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！\n",
+             {{"已解密_a.txt", "a.txt"}}},
+            {"one file that fails says the message alone",
+             with({"$F/tampered.bin"}),
+             "",
+             {},
+             1,
+             "",
+             "文件已经被非法篡改！\n",
+             {}},
+            {"to standard output, and nothing else there",
+             with({"$F/已加密_b 二.bin", "-o", "-"}),
+             "",
+             {},
+             0,
+             "",
+             "",
+             {},
+             "b 二.bin"},
+            {"to standard output, a file that fails its check writes nothing",
+             with({"$F/tampered.bin", "-o", "-"}),
+             "",
+             {},
+             1,
+             "",
+             "文件已经被非法篡改！\n",
+             {}},
+            {"to standard output, with the wrong password",
+             with({"$F/已加密_a.txt", "-o", "-"}, {"--password-stdin"}),
+             "wrong\n",
+             {},
+             1,
+             "",
+             "不正确的密码！\n",
+             {}},
+            {"several files to standard output",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "-"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “-” is not an existing folder (-o names one with several files, or "
+             "with a separator at its end)\n",
+             {}},
+            {"from standard input",
+             with({"-", "-o", "$F/out/x"}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: decrypt cannot read standard input: the whole container is checked "
+             "before any of its data is given out, and then read again, so it must be a file\n",
+             {}},
+        },
+        makeContainerSet, holdsTheBytes);
+}
+
+// A container of many more segments than threads, so that a decryption in
+// one pass would have written most of its data before it reached the end.
+class DecryptToStandardOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeFile(folder.file("data.bin"), data);
+        ASSERT_EQ(encryptFile(folder.file("data.bin"), container, PASSWORD).boxes().back(),
+                  successBox("加密", container));
+    }
+    void alterNearItsEnd() { writeInPlace(container, data.size() - 1000, "changed"); }
+
+    TempFolder folder;
+    const std::string data = someBytes(std::size_t{64} << 20);
+    const std::string container = folder.file("data.enc");
+};
+
+// Found before a byte is written: the check reads the whole file first.
+TEST_F(DecryptToStandardOutput, AFileThatFailsItsCheckGivesNothing) {
+    alterNearItsEnd();
+    const CliRun run =
+        runMorvaneCli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.size(), 0u);
+    EXPECT_EQ(run.err, "文件已经被非法篡改！\n");
+}
+
+// The container is altered once the run has begun to write its data, which
+// it does only after the whole check: the run is held at a full pipe while
+// its second reading is some segments in. What it wrote is the data's start
+// and is said to be incomplete.
+TEST_F(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndIncomplete) {
+    CliProcess cli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
+    ASSERT_TRUE(cli.started());
+    ASSERT_TRUE(cli.readOutput(1)) << "the run wrote nothing";
+    alterNearItsEnd();
+    const CliRun run = cli.finish();
+    EXPECT_EQ(run.status, 1);
+    ASSERT_LT(run.out.size(), data.size());
+    EXPECT_TRUE(run.out == data.substr(0, run.out.size()));
+    EXPECT_EQ(run.err, "文件已经被非法篡改！\nmorvane-cli: standard output got only " +
+                           std::to_string(run.out.size()) +
+                           " bytes of the data; they are incomplete\n");
+}
+
+#ifndef _WIN32
+// A reader that goes before the end, as `| head -c` does: the run fails as
+// a write that cannot be made, and says how much its reader was given.
+TEST(DecryptToAReaderThatGoes, ItIsToldItGotAPart) {
+    TempFolder folder;
+    makeContainerSet(folder);
+    const CliRun run = CliProcess({"decrypt", folder.file("已加密_b 二.bin"), "-o", "-",
+                                   "--password-file", folder.file("key")},
+                                  "",
+                                  {.shellScript = "\"$0\" \"$@\" | head -c 1000 >/dev/null; exit "
+                                                  "\"${PIPESTATUS[0]}\""})
+                           .finish();
+    EXPECT_EQ(run.status, 1);
+    const std::string note = "morvane-cli: standard output got only ";
+    ASSERT_EQ(run.err.rfind("创建解密文件失败！\n" + note, 0), 0u) << run.err;
+    const std::uint64_t given = std::stoull(run.err.substr(run.err.find(note) + note.size()));
+    EXPECT_GE(given, 1000u);
+    EXPECT_LT(given, 2'500'000u);
+}
+#endif
+
+}  // namespace

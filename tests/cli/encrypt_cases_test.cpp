@@ -1,0 +1,238 @@
+// morvane-cli encrypt, one file or several, from a file or a pipe: where each
+// output goes, what is refused before the password is asked, and a set in
+// which some files fail while the others are done.
+#include <gtest/gtest.h>
+
+#include "cli/command_cases.h"
+#include "container_header.h"
+#include "operations/operation_runs.h"
+
+namespace {
+
+void prepare(const TempFolder& folder) {
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    writeFile(folder.file("a.txt"), "alpha\n");
+    writeFile(folder.file("b 二.bin"), someBytes(2'500'000));
+    std::filesystem::create_directory(fsPath(folder.file("out")));
+}
+
+// Decrypted through the operations, the container gives the source back.
+bool seals(const std::string& container, const std::string& sourceBytes) {
+    TempFolder opened;
+    const std::string output = opened.file("opened");
+    const ScriptedFormPort port = decryptFile(container, output, PASSWORD);
+    return !port.boxes().empty() && port.boxes().back() == successBox("解密", output) &&
+           readFile(output) == sourceBytes;
+}
+
+std::string sealed(const std::string& output) {
+    return "创建加密文件“" + output + "”成功！\n";
+}
+
+const std::vector<std::string> KEY = {"--password-file", "$F/key"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more = KEY) {
+    arguments.insert(arguments.begin(), "encrypt");
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// Cases that would need the password and have no way to it are refused
+// before it is asked for: asked, they would say there is no terminal.
+TEST(EncryptCases, EachAsItsTableSays) {
+    const std::string notAFolder =
+        "morvane-cli: “$F/out/x.enc” is not an existing folder (-o names one with several "
+        "files, or with a separator at its end)\n";
+    expectCases(
+        {
+            {"several files, each beside its input",
+             with({"$F/a.txt", "$F/b 二.bin"}),
+             "",
+             {},
+             0,
+             sealed("$F/已加密_a.txt") + sealed("$F/已加密_b 二.bin"),
+             "",
+             {{"已加密_a.txt", "a.txt"}, {"已加密_b 二.bin", "b 二.bin"}}},
+            {"several files into the folder -o names",
+             with({"$F/a.txt", "$F/b 二.bin", "-o", "$F/out"}),
+             "",
+             {},
+             0,
+             sealed("$F/out/已加密_a.txt") + sealed("$F/out/已加密_b 二.bin"),
+             "",
+             {{"out/已加密_a.txt", "a.txt"}, {"out/已加密_b 二.bin", "b 二.bin"}}},
+            {"one file into -o DIR/",
+             with({"$F/a.txt", "-o", "$F/out/"}),
+             "",
+             {},
+             0,
+             sealed("$F/out/已加密_a.txt"),
+             "",
+             {{"out/已加密_a.txt", "a.txt"}}},
+            {"several files and an -o that is no folder",
+             with({"$F/a.txt", "$F/b 二.bin", "-o", "$F/out/x.enc"}, {}),
+             "",
+             {},
+             1,
+             "",
+             notAFolder,
+             {}},
+            {"several files and an -o that is a file",
+             with({"$F/a.txt", "$F/b 二.bin", "-o", "$F/out/x.enc"}, {}),
+             "",
+             {"out/x.enc"},
+             1,
+             "",
+             notAFolder,
+             {}},
+            {"one file into a DIR/ that does not exist",
+             with({"$F/a.txt", "-o", "$F/nowhere/"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “$F/nowhere/” is not an existing folder (-o names one with several "
+             "files, or with a separator at its end)\n",
+             {}},
+            {"one file twice",
+             with({"$F/a.txt", "$F/a.txt"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: “$F/a.txt” and “$F/a.txt” would both be written to “$F/已加密_a.txt”\n",
+             {}},
+            {"a set in which some fail: a missing file, an output that exists",
+             with({"$F/gone.txt", "$F/a.txt", "$F/b 二.bin"}),
+             "",
+             {"已加密_b 二.bin"},
+             1,
+             sealed("$F/已加密_a.txt"),
+             "morvane-cli: “$F/已加密_b 二.bin” exists; use --force to replace it\n"
+             "morvane-cli: “$F/gone.txt”: 指定文件不存在！\n",
+             {{"已加密_a.txt", "a.txt"}}},
+            {"a set whose every output exists",
+             with({"$F/a.txt", "$F/b 二.bin"}, {}),
+             "",
+             {"已加密_a.txt", "已加密_b 二.bin"},
+             1,
+             "",
+             "morvane-cli: “$F/已加密_a.txt” exists; use --force to replace it\n"
+             "morvane-cli: “$F/已加密_b 二.bin” exists; use --force to replace it\n",
+             {}},
+            {"with --force, every output that exists",
+             with({"$F/a.txt", "$F/b 二.bin", "--force"}),
+             "",
+             {"已加密_a.txt", "已加密_b 二.bin"},
+             0,
+             sealed("$F/已加密_a.txt") + sealed("$F/已加密_b 二.bin"),
+             "",
+             {{"已加密_a.txt", "a.txt"}, {"已加密_b 二.bin", "b 二.bin"}}},
+            {"from standard input, read to its end",
+             with({"-", "-o", "$F/piped.enc"}),
+             someBytes(2'500'000),
+             {},
+             0,
+             sealed("$F/piped.enc"),
+             "",
+             {{"piped.enc", "-"}}},
+            {"from standard input that is empty",
+             with({"-", "-o", "$F/piped.enc"}),
+             "",
+             {},
+             0,
+             sealed("$F/piped.enc"),
+             "",
+             {{"piped.enc", "-"}}},
+            {"from standard input over a file, without --force",
+             with({"-", "-o", "$F/piped.enc"}),
+             "data",
+             {"piped.enc"},
+             1,
+             "",
+             "morvane-cli: “$F/piped.enc” exists; use --force to replace it\n",
+             {}},
+            {"to standard output",
+             with({"$F/a.txt", "-o", "-"}, {}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: encrypt cannot write to standard output: a container's first "
+             "segment is written last, in its place at the start, so the output must be a "
+             "file\n",
+             {}},
+            {"standard input without -o",
+             with({"-"}),
+             "data",
+             {},
+             1,
+             "",
+             "morvane-cli: encrypt - needs -o OUT, the file to write: data from standard input "
+             "has no name to put an output beside\n",
+             {}},
+            {"standard input into -o DIR/",
+             with({"-", "-o", "$F/out/"}),
+             "data",
+             {},
+             1,
+             "",
+             "morvane-cli: encrypt - needs -o OUT, the file to write: data from standard input "
+             "has no name to put an output beside\n",
+             {}},
+            {"standard input with the password on standard input",
+             with({"-", "-o", "$F/x.enc"}, {"--password-stdin"}),
+             PASSWORD + "\ndata",
+             {},
+             1,
+             "",
+             "morvane-cli: standard input holds the data: take the password from "
+             "--password-file PATH\n",
+             {}},
+            {"standard input with the password asked for",
+             with({"-", "-o", "$F/x.enc"}, {}),
+             "data",
+             {},
+             1,
+             "",
+             "morvane-cli: standard input holds the data: take the password from "
+             "--password-file PATH\n",
+             {}},
+            {"standard input among several files",
+             with({"-", "$F/a.txt", "-o", "$F/out"}),
+             "data",
+             {},
+             1,
+             "",
+             "morvane-cli: standard input (-) can only be the one FILE of a run\n",
+             {}},
+        },
+        prepare, seals);
+}
+
+// Each file is sealed under its own salt and nonce prefix, so its own keys,
+// though the password was given once.
+TEST(EncryptCases, EveryFileOfASetHasASaltAndANoncePrefixOfItsOwn) {
+    TempFolder folder;
+    const std::vector<std::string> names = {"1.txt", "2.txt", "3.txt"};
+    std::vector<std::string> arguments = {"encrypt", "--password-stdin"};
+    for (const std::string& name : names) {
+        writeFile(folder.file(name), "the same bytes");
+        arguments.push_back(folder.file(name));
+    }
+    const CliRun run = runMorvaneCli(arguments, PASSWORD);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> salts, prefixes;
+    for (const std::string& name : names) {
+        const std::optional<ContainerHeader> header =
+            containerHeader(readFile(folder.file("已加密_" + name)));
+        ASSERT_TRUE(header) << name;
+        salts.insert(header->salt);
+        prefixes.insert(header->noncePrefix);
+    }
+    EXPECT_EQ(salts.size(), names.size());
+    EXPECT_EQ(prefixes.size(), names.size());
+}
+
+}  // namespace

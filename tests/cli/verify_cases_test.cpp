@@ -1,0 +1,132 @@
+// morvane-cli verify: the whole check of decryption, one line for each sound
+// file and the decryption's message for each other, and nothing written
+// anywhere.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cli/command_cases.h"
+#include "cli/container_set.h"
+
+namespace {
+
+std::string sound(const std::string& file) {
+    return "校验加密文件“" + file + "”成功！\n";
+}
+
+const std::vector<std::string> KEY = {"--password-file", "$F/key"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more = KEY) {
+    arguments.insert(arguments.begin(), "verify");
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// No case writes anything: every one leaves the folder as it was.
+TEST(VerifyCases, EachAsItsTableSays) {
+    expectCases(
+        {
+            {"one sound file",
+             with({"$F/已加密_b 二.bin"}),
+             "",
+             {},
+             0,
+             sound("$F/已加密_b 二.bin"),
+             "",
+             {}},
+            {"several sound files",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}),
+             "",
+             {},
+             0,
+             sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
+             "",
+             {}},
+            {"a set in which each failure has its message",
+             with({"$F/tampered.bin", "$F/已加密_a.txt", "$F/other.bin", "$F/plain.txt",
+                   "$F/gone.bin", "$F/out", "$F/已加密_b 二.bin"}),
+             "",
+             {},
+             1,
+             sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
+             "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
+             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！\n"
+             "morvane-cli: “$F/out”: 打开指定加密文件失败！\n",
+             {}},
+            {"one file that fails says the message alone",
+             with({"$F/tampered.bin"}),
+             "",
+             {},
+             1,
+             "",
+             "文件已经被非法篡改！\n",
+             {}},
+            {"a wrong password, asked once for all",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}, {"--password-stdin"}),
+             "wrong\n",
+             {},
+             1,
+             "",
+             "morvane-cli: “$F/已加密_a.txt”: 不正确的密码！\n"
+             "morvane-cli: “$F/已加密_b 二.bin”: 不正确的密码！\n",
+             {}},
+            {"an empty password",
+             with({"$F/已加密_a.txt"}, {"--password-stdin"}),
+             "\n",
+             {},
+             1,
+             "",
+             "请输入密码！\n",
+             {}},
+            {"from standard input",
+             with({"-"}),
+             "",
+             {},
+             1,
+             "",
+             "morvane-cli: verify cannot read standard input: a container is checked from a "
+             "file, as decrypt reads it\n",
+             {}},
+        },
+        makeContainerSet, [](const std::string&, const std::string&) { return true; });
+}
+
+// Watched while it runs: no file of the run's shows in the container's
+// folder, nor in the current one, at any time.
+TEST(Verify, WritesNothingWhileItReads) {
+    TempFolder folder;
+    const std::string input = folder.file("large.bin");
+    const std::string container = folder.file("large.enc");
+    writeFile(input, someBytes(std::size_t{64} << 20));
+    ASSERT_EQ(encryptFile(input, container, PASSWORD).boxes().back(),
+              successBox("加密", container));
+    const std::set<std::string> before = namesWithin(folder);
+    const std::filesystem::path current = std::filesystem::current_path();
+    const auto currentNames = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(current)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    const std::set<std::string> currentBefore = currentNames();
+
+    CliProcess cli({"verify", container, "--password-stdin"}, PASSWORD);
+    ASSERT_TRUE(cli.started());
+    std::set<std::string> seen = before, seenCurrent = currentBefore;
+    while (cli.running()) {
+        for (const std::string& name : namesWithin(folder)) seen.insert(name);
+        for (const std::string& name : currentNames()) seenCurrent.insert(name);
+    }
+    const CliRun run = cli.finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, sound(container));
+    EXPECT_EQ(seen, before);
+    EXPECT_EQ(seenCurrent, currentBefore);
+}
+
+}  // namespace
