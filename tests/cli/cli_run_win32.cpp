@@ -5,6 +5,7 @@
 #include "cli/cli_run.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
+#include "started_process_win32.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ Started start(const std::vector<std::string>& arguments, const std::string& inpu
     startup.hStdError = err.writer.get();
     PROCESS_INFORMATION created{};
     Started started;
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, creationFlags,
-                        nullptr, nullptr, &startup, &created)) {
+    if (!startProcess(program.c_str(), commandLine, TRUE, creationFlags, startup, created)) {
         return started;
     }
     started.process.reset(created.hProcess);

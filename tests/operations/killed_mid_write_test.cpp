@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "platform/unique_handle_win32.h"
+#include "started_process_win32.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -34,8 +35,7 @@ class EncryptingChild {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                           &startup, &started)) {
+        if (startProcess(nullptr, command, FALSE, 0, startup, started)) {
             CloseHandle(started.hThread);
             process_ = UniqueKernelHandle(started.hProcess);
             id_ = started.dwProcessId;

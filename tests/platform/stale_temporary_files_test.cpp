@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "platform/unique_handle_win32.h"
+#include "started_process_win32.h"
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,12 +24,11 @@ namespace {
 // The id of a process that has run and ended.
 unsigned long endedProcess() {
 #ifdef _WIN32
-    wchar_t command[] = L"cmd.exe /c exit 0";
+    std::wstring command = L"cmd.exe /c exit 0";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!startProcess(nullptr, command, FALSE, CREATE_NO_WINDOW, startup, started)) {
         return 0;
     }
     const UniqueKernelHandle process(started.hProcess);

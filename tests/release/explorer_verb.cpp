@@ -4,6 +4,7 @@
 
 #include "platform/wide_text_win32.h"
 #include "release/release_files.h"
+#include "started_process_win32.h"
 
 std::optional<std::string> explorerCommandFor(const std::string& file) {
     const std::optional<std::string> command = registryText(HKEY_CURRENT_USER, VERB_COMMAND_KEY);
@@ -25,8 +26,7 @@ UniqueKernelHandle startCommandLine(const std::string& commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!startProcess(nullptr, line, FALSE, 0, startup, started)) {
         return UniqueKernelHandle();
     }
     CloseHandle(started.hThread);

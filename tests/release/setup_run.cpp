@@ -5,6 +5,7 @@
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 #include "release/release_files.h"
+#include "started_process_win32.h"
 #include "window/e2e/poll.h"
 
 namespace {
@@ -28,8 +29,7 @@ SetupRun runSetup(const std::string& commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!job || !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                nullptr, nullptr, &startup, &started)) {
+    if (!job || !startProcess(nullptr, line, FALSE, CREATE_SUSPENDED, startup, started)) {
         run.startError = GetLastError();
         return run;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/wide_text_win32.h"
+#include "started_process_win32.h"
 #include "window/control_ids.h"
 #include "window/e2e/poll.h"
 #include "window/e2e/remote_window.h"
@@ -57,8 +58,7 @@ MorvaneApp::MorvaneApp(const std::vector<std::string>& arguments, const std::str
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!startProcess(program.c_str(), commandLine, FALSE, 0, startup, started)) {
         return;
     }
     UniqueKernelHandle thread(started.hThread);
