@@ -54,6 +54,17 @@ std::uintmax_t sizeOf(const std::string& path) {
     return error ? 0 : size;
 }
 
+// The run ended as the interruption ends a process, not through its own exit.
+void expectEndedBy(const CliRun& ended, const Interruption& interruption) {
+#ifdef _WIN32
+    (void)interruption;
+    EXPECT_EQ(ended.status, INTERRUPTED_STATUS);
+#else
+    EXPECT_EQ(ended.status, -1);
+    EXPECT_EQ(ended.signal, interruption.how);
+#endif
+}
+
 // Names the case in test listings.
 void PrintTo(const Interruption& interruption, std::ostream* out) {
     *out << interruption.name;
@@ -115,12 +126,7 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
 #endif
         cli.interrupt(GetParam().how);
         const CliRun ended = cli.finish();
-#ifdef _WIN32
-        EXPECT_EQ(ended.status, INTERRUPTED_STATUS);
-#else
-        EXPECT_EQ(ended.status, -1);
-        EXPECT_EQ(ended.signal, GetParam().how);
-#endif
+        expectEndedBy(ended, GetParam());
         EXPECT_EQ(ended.out, "");
         EXPECT_EQ(ended.err, "");
         EXPECT_EQ(folderState(folder), before);
@@ -170,12 +176,7 @@ TEST_P(Interrupted, ASetKeepsTheFilesDoneAndRemovesTheOneAtWork) {
         }
         cli.interrupt(GetParam().how);
         const CliRun ended = cli.finish();
-#ifdef _WIN32
-        EXPECT_EQ(ended.status, INTERRUPTED_STATUS);
-#else
-        EXPECT_EQ(ended.status, -1);
-        EXPECT_EQ(ended.signal, GetParam().how);
-#endif
+        expectEndedBy(ended, GetParam());
         EXPECT_EQ(ended.err, "");
         EXPECT_EQ(folderState(folder), before);
         EXPECT_EQ(elsewhere.names(), std::vector<std::string>{run.doneName});
