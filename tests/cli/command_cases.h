@@ -27,6 +27,18 @@ inline std::string someBytes(std::size_t size) {
     return bytes;
 }
 
+// The password file that every case's folder holds, "key".
+inline const std::vector<std::string> KEY = {"--password-file", "$F/key"};
+
+// The command, its arguments, and then `more`: the password file unless told.
+inline std::vector<std::string> commandWith(const std::string& command,
+                                            std::vector<std::string> arguments,
+                                            const std::vector<std::string>& more = KEY) {
+    arguments.insert(arguments.begin(), command);
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
 struct CommandCase {
     const char* what;
     // "$F" stands for the case's folder, and "/" for the system's separator,

@@ -17,13 +17,9 @@ std::string opened(const std::string& output) {
     return "创建解密文件“" + output + "”成功！\n";
 }
 
-const std::vector<std::string> KEY = {"--password-file", "$F/key"};
-
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
-    arguments.insert(arguments.begin(), "decrypt");
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
+    return commandWith("decrypt", std::move(arguments), more);
 }
 
 TEST(DecryptCases, EachAsItsTableSays) {

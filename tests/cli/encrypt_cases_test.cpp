@@ -29,13 +29,9 @@ std::string sealed(const std::string& output) {
     return "创建加密文件“" + output + "”成功！\n";
 }
 
-const std::vector<std::string> KEY = {"--password-file", "$F/key"};
-
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
-    arguments.insert(arguments.begin(), "encrypt");
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
+    return commandWith("encrypt", std::move(arguments), more);
 }
 
 // Cases that would need the password and have no way to it are refused

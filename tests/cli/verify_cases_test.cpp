@@ -15,13 +15,9 @@ std::string sound(const std::string& file) {
     return "校验加密文件“" + file + "”成功！\n";
 }
 
-const std::vector<std::string> KEY = {"--password-file", "$F/key"};
-
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
-    arguments.insert(arguments.begin(), "verify");
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
+    return commandWith("verify", std::move(arguments), more);
 }
 
 // No case writes anything: every one leaves the folder as it was.
