@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "container/segment_data.h"
 #include "container/segment_layout.h"
 #include "pipeline/segment_pipeline.h"
 #include "platform/secret_text.h"
@@ -60,16 +61,10 @@ std::optional<std::span<const unsigned char>> SegmentOpening::make(std::uint64_t
 // A failed write is left behind, and the check goes on.
 bool SegmentOpening::write(std::uint64_t index, SegmentRoom room) {
     if (!sink_) return true;
-    // Segment i holds the stream's bytes from i·SEGMENT_SIZE, which are the
-    // data's from there less the records before it.
-    std::span<const unsigned char> bytes(room.plain, layout_.plainSize(index));
-    std::uint64_t offset = index * SEGMENT_SIZE;
-    if (index == 0) {
-        bytes = bytes.subspan(RECORDS_HEAD_SIZE);
-    } else {
-        offset -= RECORDS_HEAD_SIZE;
-    }
-    if (written_) written_ = sink_->writeAt(offset, bytes);
+    const SegmentData data = segmentData(index);
+    const std::span<const unsigned char> bytes(room.plain + data.recordsBefore,
+                                               layout_.plainSize(index) - data.recordsBefore);
+    if (written_) written_ = sink_->writeAt(data.offset, bytes);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "container/container_writer.h"
 #include "container/plain_buffer.h"
 #include "container/records.h"
+#include "container/segment_data.h"
 #include "container/segment_layout.h"
 #include "pipeline/segment_pipeline.h"
 #include "platform/files.h"
@@ -56,13 +57,10 @@ class SegmentSealing : public SegmentWork {
 
 std::optional<std::span<const unsigned char>> SegmentSealing::make(std::uint64_t index,
                                                                    SegmentRoom room) {
-    // Segment i holds the stream's bytes from i·SEGMENT_SIZE, which are the
-    // data's from there less the records before it.
     const std::span<unsigned char> bytes =
         index == 0 ? first_.bytes() : std::span(room.plain, layout_.plainSize(index));
-    const bool read = index == 0 ? input_.readAt(0, bytes.subspan(RECORDS_HEAD_SIZE))
-                                 : input_.readAt(index * SEGMENT_SIZE - RECORDS_HEAD_SIZE, bytes);
-    if (!read) {
+    const SegmentData data = segmentData(index);
+    if (!input_.readAt(data.offset, bytes.subspan(data.recordsBefore))) {
         inputFailed_ = true;
         return std::nullopt;
     }
