@@ -32,7 +32,8 @@ class SegmentLayout {
     std::size_t plainSize(std::uint64_t first, std::size_t count) const {
         return (count - 1) * SEGMENT_SIZE + plainSize(first + count - 1);
     }
-    std::uint64_t fileOffset(std::uint64_t index) const {
+    // Where segment `index` lies in the file, whatever the stream's length.
+    static std::uint64_t fileOffset(std::uint64_t index) {
         return HEADER_SIZE + index * SEALED_SEGMENT_SIZE;
     }
     std::uint64_t fileSize() const { return fileOffset(segments_ - 1) + sealedSize(segments_ - 1); }

@@ -18,11 +18,6 @@
 
 namespace {
 
-// Where segment `index` lies in the file, whatever the stream's length.
-std::uint64_t fileOffset(std::uint64_t index) {
-    return HEADER_SIZE + index * SEALED_SEGMENT_SIZE;
-}
-
 // The stream a segment at a time, one byte ahead of the segment it fills:
 // whether that segment is the last is known as soon as it is full.
 class LookAhead {
@@ -105,10 +100,10 @@ SealedBatches sealBatches(LookAhead& stream, ContainerWriter& writer, SegmentDig
         std::size_t plainBytes = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const std::span<unsigned char> bytes = segmentBytes(i);
-            digest.add(bytes.first(std::min(bytes.size(), RECORDS_HEAD_SIZE)), begun[i]);
+            digest.add(bytes, begun[i]);
             plainBytes += bytes.size();
         }
-        if (!output.write(fileOffset(index),
+        if (!output.write(SegmentLayout::fileOffset(index),
                           out.bytes().first(plainBytes + count * SEGMENT_TAG_SIZE))) {
             return {SealOutcome::OutputFailed, 0};
         }
@@ -148,8 +143,9 @@ SealOutcome sealInBuffers(ByteStream& input, ContainerWriter& writer,
     BatchBuffer sealedFirst(firstSegment.size() + SEGMENT_TAG_SIZE);
     writer.sealFirst(firstSegment, dataDigestText, dataSize, firstIsLast, sealedFirst.data());
     wipeSecret(dataDigestText);
-    return writer.sink().writeAt(fileOffset(0), sealedFirst.bytes()) ? SealOutcome::Sealed
-                                                                     : SealOutcome::OutputFailed;
+    return writer.sink().writeAt(SegmentLayout::fileOffset(0), sealedFirst.bytes())
+               ? SealOutcome::Sealed
+               : SealOutcome::OutputFailed;
 }
 
 }  // namespace
