@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "console/data_streams.h"
+#include "console/write_all_posix.h"
 
 std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer) {
     std::size_t got = 0;
@@ -17,12 +18,5 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
 }
 
 std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
-    std::size_t taken = 0;
-    while (taken < bytes.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + taken, bytes.size() - taken);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        taken += static_cast<std::size_t>(written);
-    }
-    return taken;
+    return writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "console/data_streams.h"
+#include "console/write_all_win32.h"
 
 namespace {
-
-// ReadFile and WriteFile take at most this many bytes a call.
-constexpr std::size_t MOST_A_CALL = 1u << 30;
 
 HANDLE standardHandle(DWORD stream) {
     const HANDLE handle = GetStdHandle(stream);
@@ -36,15 +34,5 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
 
 std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
     const HANDLE output = standardHandle(STD_OUTPUT_HANDLE);
-    if (!output) return 0;
-    std::size_t taken = 0;
-    while (taken < bytes.size()) {
-        DWORD written = 0;
-        const DWORD given = static_cast<DWORD>(std::min(bytes.size() - taken, MOST_A_CALL));
-        if (!WriteFile(output, bytes.data() + taken, given, &written, nullptr) || written == 0) {
-            break;
-        }
-        taken += written;
-    }
-    return taken;
+    return output ? writeAll(output, bytes.data(), bytes.size()) : 0;
 }

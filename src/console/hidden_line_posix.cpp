@@ -3,10 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "console/hidden_line.h"
 #include "console/read_line_posix.h"
+#include "console/write_all_posix.h"
 
 namespace {
 
@@ -83,16 +82,6 @@ class EchoOff {
     struct sigaction previous_[std::size(INTERRUPTING_SIGNALS)]{};
 };
 
-bool writeAll(int fd, const std::string& text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const ssize_t written = write(fd, text.data() + at, text.size() - at);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        at += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool readHiddenLine(const std::string& prompt, std::string& line) {
@@ -101,7 +90,9 @@ bool readHiddenLine(const std::string& prompt, std::string& line) {
     const EchoOff echoOff(terminal.fd());
     // The prompt shows only once echo is off: whatever is typed after it
     // stays unseen.
-    if (!echoOff.active() || !writeAll(terminal.promptFd(), prompt)) return false;
+    if (!echoOff.active() ||
+        writeAll(terminal.promptFd(), prompt.data(), prompt.size()) != prompt.size())
+        return false;
 
     return readLine(terminal.fd(), line) == LineRead::Read;
 }

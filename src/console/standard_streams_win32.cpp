@@ -3,6 +3,7 @@
 #include "console/console_text_win32.h"
 #include "console/handle_line_win32.h"
 #include "console/standard_streams.h"
+#include "console/write_all_win32.h"
 
 static bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -22,14 +23,7 @@ static void writeTo(DWORD stream, std::string_view text) {
         (void)writeConsoleText(handle, text);
         return;
     }
-    while (!text.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-            written == 0) {
-            return;
-        }
-        text.remove_prefix(written);
-    }
+    (void)writeAll(handle, text.data(), text.size());
 }
 
 void writeStandardOutput(std::string_view text) {
