@@ -19,17 +19,20 @@ SaveDialogPreset preset(const CommandLine& commandLine, const std::string& file)
 std::optional<std::string> outputFolder(const CommandLine& commandLine) {
     if (!commandLine.output) return std::nullopt;
     const std::string& output = *commandLine.output;
-    const bool folderForm = !output.empty() && isPathSeparator(output.back());
-    if (commandLine.files.size() == 1 && !folderForm) return std::nullopt;
+    if (commandLine.files.size() == 1 && !namesFolderByForm(output)) return std::nullopt;
     return output;
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && isPathSeparator(folder.back())) return folder + name;
+    if (namesFolderByForm(folder)) return folder + name;
     return folder + PATH_SEPARATOR + name;
 }
 
 }  // namespace
+
+bool namesFolderByForm(const std::string& output) {
+    return !output.empty() && isPathSeparator(output.back());
+}
 
 OutputTargets outputTargets(const CommandLine& commandLine) {
     OutputTargets targets;

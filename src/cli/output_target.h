@@ -19,6 +19,9 @@ struct OutputTargets {
 
 OutputTargets outputTargets(const CommandLine& commandLine);
 
+// Whether -o OUT names a folder by its form alone: it ends in a separator.
+bool namesFolderByForm(const std::string& output);
+
 // Why the output may not go to `target`, as a line for standard error, or
 // nothing when it may: --force is the leave to replace (see targetUse).
 std::optional<std::string> targetRefusal(const std::string& target, bool force);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/path_separator.h"
+#include "cli/output_target.h"
 
 std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
     const std::vector<std::string>& files = commandLine.files;
@@ -20,7 +20,7 @@ std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
             }
             if (!fromStandardInput) return std::nullopt;
             if (!commandLine.output || commandLine.output->empty() ||
-                isPathSeparator(commandLine.output->back())) {
+                namesFolderByForm(*commandLine.output)) {
                 return "morvane-cli: encrypt - needs -o OUT, the file to write: data from "
                        "standard input has no name to put an output beside\n";
             }

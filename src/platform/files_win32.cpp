@@ -128,7 +128,7 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         const std::string temporary = folder + temporaryFileName(GetCurrentProcessId(), counter++);
         const HANDLE file = createTemporaryFile([&] {
             return CreateFileW(
-                fileApiPath(widen(temporary)).c_str(),
+                apiPath(temporary).c_str(),
                 GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL | WRITE_DAC, 0,
                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         });
