@@ -15,11 +15,6 @@ namespace {
 
 using DllSearchTest = E2eTest;
 
-void closeAndWait(const MorvaneApp& app) {
-    app.close();
-    ASSERT_TRUE(app.waitForExit()) << "the program did not end after its window was closed";
-}
-
 // The portable zip is unpacked where downloads land, beside whatever DLLs
 // lie there. None planted under the name of a DLL the window takes from
 // System32 is loaded, and the remembered password, which DPAPI in crypt32

@@ -37,6 +37,12 @@ class E2eTest : public ::testing::Test {
   protected:
     void SetUp() override { deleteStoredPasswordKey(); }
 
+    // Closes the program the way its close button does and waits for it to end.
+    static void closeAndWait(const MorvaneApp& app) {
+        app.close();
+        ASSERT_TRUE(app.waitForExit()) << "the program did not end after its window was closed";
+    }
+
     static void typePasswords(const MorvaneApp& app, const std::string& password,
                               const std::string& confirm) {
         ASSERT_TRUE(app.setText(ID_PASSWORD_EDIT, password));

@@ -15,12 +15,6 @@ using RememberPasswordTest = E2eTest;
 constexpr char REMEMBER[] = "记住密码";
 constexpr char FORGET[] = "删除密码";
 
-// Closes the program the way its close button does and waits for it to end.
-void closeAndWait(const MorvaneApp& app) {
-    app.close();
-    ASSERT_TRUE(app.waitForExit()) << "the program did not end after its window was closed";
-}
-
 bool isHexPairText(const std::string& text) {
     return std::regex_match(text, std::regex("([0-9A-F]{2},)*"));
 }
