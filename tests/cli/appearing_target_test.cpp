@@ -36,14 +36,6 @@ void makeAppear(Appearing what, const std::string& path) {
     }
 }
 
-bool hasTemporaryFile(const TempFolder& folder, unsigned long process) {
-    const std::string prefix = ".morvane-" + std::to_string(process) + "-";
-    for (const std::string& name : folder.names()) {
-        if (name.rfind(prefix, 0) == 0) return true;
-    }
-    return false;
-}
-
 class AppearingTarget : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -82,7 +74,7 @@ TEST_F(AppearingTarget, WhileAnEncryptionDerivesTheKeyItIsKept) {
         FolderState expected = folderState(folder);
         CliProcess cli(arguments, PASSWORD);
         ASSERT_TRUE(cli.started());
-        while (!hasTemporaryFile(folder, cli.id())) {
+        while (!temporaryFile(folder, cli.id())) {
             ASSERT_TRUE(cli.running()) << "the run ended before its output was there";
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -317,13 +317,7 @@ TEST_F(MorvaneCli, AnInputWrittenWhileItIsEncryptedIsRefusedAndChangesNothing) {
     CliProcess cli({"encrypt", input, "-o", target, "--force", "--password-stdin"},
                    PASSWORD + "\n");
     ASSERT_TRUE(cli.started());
-    const std::string prefix = ".morvane-" + std::to_string(cli.id()) + "-";
-    const auto writing = [&] {
-        const std::vector<std::string> names = folder.names();
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::string& name) { return name.starts_with(prefix); });
-    };
-    while (!writing()) {
+    while (!temporaryFile(folder, cli.id())) {
         ASSERT_TRUE(cli.running()) << "the run ended before its input was written";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

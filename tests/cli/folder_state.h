@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -55,6 +56,16 @@ inline FolderEntry folderEntry(const std::string& path) {
     }
 #endif
     return entry;
+}
+
+// The temporary file that process `process` is writing in the folder, once
+// there is one.
+inline std::optional<std::string> temporaryFile(const TempFolder& folder, unsigned long process) {
+    const std::string prefix = ".morvane-" + std::to_string(process) + "-";
+    for (const std::string& name : folder.names()) {
+        if (name.starts_with(prefix)) return folder.file(name);
+    }
+    return std::nullopt;
 }
 
 // Everything in the folder, by name.

@@ -39,15 +39,6 @@ std::string pattern(std::size_t size) {
     return text;
 }
 
-// The run's temporary file in the folder, once there is one.
-std::optional<std::string> temporaryFile(const TempFolder& folder, unsigned long process) {
-    const std::string prefix = ".morvane-" + std::to_string(process) + "-";
-    for (const std::string& name : folder.names()) {
-        if (name.rfind(prefix, 0) == 0) return folder.file(name);
-    }
-    return std::nullopt;
-}
-
 std::uintmax_t sizeOf(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fsPath(path), error);
