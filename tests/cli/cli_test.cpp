@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <set>
 #include <thread>
 
 #include "another_program.h"
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/command_line.h"
 #include "cli/folder_state.h"
 #include "container_header.h"
@@ -17,26 +17,10 @@
 
 namespace {
 
-const std::string PASSWORD = "口令 pass";
-
-std::string someBytes(std::size_t size) {
-    std::mt19937 random(size);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
-
 std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string>& then) {
     first.insert(first.end(), then.begin(), then.end());
     return first;
-}
-
-std::string encryptedMessage(const std::string& output) {
-    return "创建加密文件“" + output + "”成功！\n";
-}
-std::string decryptedMessage(const std::string& output) {
-    return "创建解密文件“" + output + "”成功！\n";
 }
 
 class MorvaneCli : public ::testing::Test {
@@ -111,12 +95,12 @@ TEST_P(MorvaneCliRoundTrip, DecryptsToTheBytesItEncrypted) {
     const CliRun encryptRun = run("encrypt", input, trip.encryptWay, sealed);
     EXPECT_EQ(encryptRun.status, 0);
     EXPECT_EQ(encryptRun.err, "");
-    EXPECT_EQ(encryptRun.out, encryptedMessage(sealed));
+    EXPECT_EQ(encryptRun.out, encryptedLine(sealed));
 
     const CliRun decryptRun = run("decrypt", sealed, trip.decryptWay, opened);
     EXPECT_EQ(decryptRun.status, 0);
     EXPECT_EQ(decryptRun.err, "");
-    EXPECT_EQ(decryptRun.out, decryptedMessage(opened));
+    EXPECT_EQ(decryptRun.out, decryptedLine(opened));
     EXPECT_TRUE(readFile(opened) == original);
     EXPECT_TRUE(readFile(input) == original);
 
@@ -204,7 +188,7 @@ TEST_F(MorvaneCli, DecryptingIntoAnotherFolderWritesNothingBesideTheContainer) {
     }
     const CliRun run = cli.finish();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, decryptedMessage(output));
+    EXPECT_EQ(run.out, decryptedLine(output));
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.end()), before);
     EXPECT_EQ(folder.names(), before);
     EXPECT_EQ(elsewhere.names(), std::vector<std::string>{"原文.txt"});

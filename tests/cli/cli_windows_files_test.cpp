@@ -3,28 +3,13 @@
 // another program has open for writing.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "container_header.h"
 #include "temp_folder.h"
 #include "windows_files.h"
 
 namespace {
-
-std::string someBytes(std::size_t size) {
-    std::mt19937 random(size);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
-
-std::string encryptedMessage(const std::string& output) {
-    return "创建加密文件“" + output + "”成功！\n";
-}
-std::string decryptedMessage(const std::string& output) {
-    return "创建解密文件“" + output + "”成功！\n";
-}
 
 class MorvaneCliWindowsFiles : public ::testing::Test {
   protected:
@@ -61,10 +46,10 @@ TEST_F(MorvaneCliWindowsFiles, EncryptsAndDecryptsAFileWhosePathIs300CharactersL
 
         const CliRun encrypting = run("encrypt", input, {"--force"});
         EXPECT_EQ(encrypting.status, 0) << encrypting.err;
-        EXPECT_EQ(encrypting.out, encryptedMessage(encrypted));
+        EXPECT_EQ(encrypting.out, encryptedLine(encrypted));
         const CliRun decrypting = run("decrypt", encrypted, {"--force"});
         EXPECT_EQ(decrypting.status, 0) << decrypting.err;
-        EXPECT_EQ(decrypting.out, decryptedMessage(decrypted));
+        EXPECT_EQ(decrypting.out, decryptedLine(decrypted));
 
         EXPECT_TRUE(readFile(place + "已解密_原文.txt") == original);
         EXPECT_EQ(namesIn(place),

@@ -7,25 +7,15 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "platform/path_separator.h"
 #include "temp_folder.h"
-
-inline const std::string PASSWORD = "口令 pass";
-
-// Over a megabyte, so that a container of it holds several segments.
-inline std::string someBytes(std::size_t size) {
-    std::mt19937 random(static_cast<std::mt19937::result_type>(size));
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 // The password file that every case's folder holds, "key".
 inline const std::vector<std::string> KEY = {"--password-file", "$F/key"};

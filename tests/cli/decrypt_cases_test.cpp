@@ -13,10 +13,6 @@ bool holdsTheBytes(const std::string& output, const std::string& sourceBytes) {
     return readFile(output) == sourceBytes;
 }
 
-std::string opened(const std::string& output) {
-    return "创建解密文件“" + output + "”成功！\n";
-}
-
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
     return commandWith("decrypt", std::move(arguments), more);
@@ -30,7 +26,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             opened("$F/已解密_a.txt") + opened("$F/已解密_b 二.bin"),
+             decryptedLine("$F/已解密_a.txt") + decryptedLine("$F/已解密_b 二.bin"),
              "",
              {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
             {"several files into the folder -o names",
@@ -38,7 +34,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             opened("$F/out/已解密_a.txt") + opened("$F/out/已解密_b 二.bin"),
+             decryptedLine("$F/out/已解密_a.txt") + decryptedLine("$F/out/已解密_b 二.bin"),
              "",
              {{"out/已解密_a.txt", "a.txt"}, {"out/已解密_b 二.bin", "b 二.bin"}}},
             {"one file into -o DIR/",
@@ -46,7 +42,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             opened("$F/out/已解密_b 二.bin"),
+             decryptedLine("$F/out/已解密_b 二.bin"),
              "",
              {{"out/已解密_b 二.bin", "b 二.bin"}}},
             {"several files and an -o that is no folder",
@@ -73,7 +69,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "",
              {"已解密_b 二.bin"},
              1,
-             opened("$F/已解密_a.txt"),
+             decryptedLine("$F/已解密_a.txt"),
              "morvane-cli: “$F/已解密_b 二.bin” exists; use --force to replace it\n"
              "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
              "morvane-cli: “$F/other.bin”: 不正确的密码！\n"

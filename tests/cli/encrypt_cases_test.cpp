@@ -25,10 +25,6 @@ bool seals(const std::string& container, const std::string& sourceBytes) {
            readFile(output) == sourceBytes;
 }
 
-std::string sealed(const std::string& output) {
-    return "创建加密文件“" + output + "”成功！\n";
-}
-
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
     return commandWith("encrypt", std::move(arguments), more);
@@ -47,7 +43,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             sealed("$F/已加密_a.txt") + sealed("$F/已加密_b 二.bin"),
+             encryptedLine("$F/已加密_a.txt") + encryptedLine("$F/已加密_b 二.bin"),
              "",
              {{"已加密_a.txt", "a.txt"}, {"已加密_b 二.bin", "b 二.bin"}}},
             {"several files into the folder -o names",
@@ -55,7 +51,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             sealed("$F/out/已加密_a.txt") + sealed("$F/out/已加密_b 二.bin"),
+             encryptedLine("$F/out/已加密_a.txt") + encryptedLine("$F/out/已加密_b 二.bin"),
              "",
              {{"out/已加密_a.txt", "a.txt"}, {"out/已加密_b 二.bin", "b 二.bin"}}},
             {"one file into -o DIR/",
@@ -63,7 +59,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             sealed("$F/out/已加密_a.txt"),
+             encryptedLine("$F/out/已加密_a.txt"),
              "",
              {{"out/已加密_a.txt", "a.txt"}}},
             {"several files and an -o that is no folder",
@@ -104,7 +100,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {"已加密_b 二.bin"},
              1,
-             sealed("$F/已加密_a.txt"),
+             encryptedLine("$F/已加密_a.txt"),
              "morvane-cli: “$F/已加密_b 二.bin” exists; use --force to replace it\n"
              "morvane-cli: “$F/gone.txt”: 指定文件不存在！\n",
              {{"已加密_a.txt", "a.txt"}}},
@@ -122,7 +118,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {"已加密_a.txt", "已加密_b 二.bin"},
              0,
-             sealed("$F/已加密_a.txt") + sealed("$F/已加密_b 二.bin"),
+             encryptedLine("$F/已加密_a.txt") + encryptedLine("$F/已加密_b 二.bin"),
              "",
              {{"已加密_a.txt", "a.txt"}, {"已加密_b 二.bin", "b 二.bin"}}},
             {"from standard input, read to its end",
@@ -130,7 +126,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              someBytes(2'500'000),
              {},
              0,
-             sealed("$F/piped.enc"),
+             encryptedLine("$F/piped.enc"),
              "",
              {{"piped.enc", "-"}}},
             {"from standard input that is empty",
@@ -138,7 +134,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "",
              {},
              0,
-             sealed("$F/piped.enc"),
+             encryptedLine("$F/piped.enc"),
              "",
              {{"piped.enc", "-"}}},
             {"from standard input over a file, without --force",

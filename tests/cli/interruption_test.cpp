@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 
 #ifdef _WIN32
@@ -16,8 +17,6 @@
 #endif
 
 namespace {
-
-const std::string PASSWORD = "口令 pass";
 
 struct Interruption {
     const char* name;

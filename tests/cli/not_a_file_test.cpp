@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 
 #ifndef _WIN32
@@ -20,8 +21,6 @@
 #endif
 
 namespace {
-
-const std::string PASSWORD = "口令 pass";
 
 #ifndef _WIN32
 // A socket stands in the folder while its descriptor is open.

@@ -13,24 +13,16 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 #include <set>
 #include <thread>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 
 namespace {
 
-const std::string PASSWORD = "口令 pass";
 constexpr rlim_t MIB = rlim_t{1} << 20;
-
-std::string someBytes(std::size_t size) {
-    std::mt19937 random(static_cast<unsigned>(size));
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 // The lowest limit that leaves the run room for one more file once it has
 // closed `closing`: new files take the lowest free number, and the limit is
@@ -207,8 +199,8 @@ TEST(LockedMemory, RefusedLocksChangeNothingARunDoes) {
     const std::string pipe = folder.file("password pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const auto& [command, from, to, message] :
-         {std::tuple{"encrypt", input, container, "创建加密文件“" + container + "”成功！\n"},
-          std::tuple{"decrypt", container, output, "创建解密文件“" + output + "”成功！\n"}}) {
+         {std::tuple{"encrypt", input, container, encryptedLine(container)},
+          std::tuple{"decrypt", container, output, decryptedLine(output)}}) {
         SCOPED_TRACE(command);
         CliProcess cli({command, from, "-o", to, "--password-file", pipe}, "",
                        {.limits = {{RLIMIT_MEMLOCK, 0}}, .withoutLockPrivilege = true});
