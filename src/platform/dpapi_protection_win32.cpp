@@ -24,12 +24,6 @@ struct DpapiCalls {
     decltype(&CryptUnprotectData) unprotect = nullptr;
 };
 
-template <typename Call>
-Call lookUp(HMODULE module, const char* name) {
-    if (module == nullptr) return nullptr;
-    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const DpapiCalls& dpapi() {
     static const DpapiCalls calls = [] {
         const HMODULE crypt32 = systemLibrary(CRYPT32_DLL);

@@ -6,9 +6,8 @@ void keepDllSearchInSystem32() {
     // Looked up, not linked: a Windows 7 without the update that brought it
     // would refuse to start a program that imports it.
     using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
-    const auto setDefaultDllDirectories =
-        reinterpret_cast<SetDefaultDllDirectoriesCall>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    const auto setDefaultDllDirectories = lookUp<SetDefaultDllDirectoriesCall>(
+        GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
     if (setDefaultDllDirectories != nullptr &&
         setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         return;

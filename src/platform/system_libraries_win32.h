@@ -18,6 +18,14 @@ inline constexpr const wchar_t* SYSTEM32_ONLY_DLLS[] = {CRYPT32_DLL};
 // System32 alone.
 void keepDllSearchInSystem32();
 
+// A function of a loaded DLL by its name, as the type `Call` it has; null
+// when the DLL or the function is not there.
+template <typename Call>
+Call lookUp(HMODULE module, const char* name) {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // One of SYSTEM32_ONLY_DLLS, loaded from System32 and kept for the process's
 // life; null when it cannot be loaded.
 HMODULE systemLibrary(const wchar_t* name);

@@ -1,5 +1,6 @@
 #include "window/dpi.h"
 
+#include "platform/system_libraries_win32.h"
 #include "platform/unique_handle_win32.h"
 
 namespace {
@@ -13,8 +14,8 @@ struct ScreenDcTraits {
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 
 GetDpiForWindowFunction getDpiForWindow() {
-    static const auto function = reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto function =
+        lookUp<GetDpiForWindowFunction>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     return function;
 }
 
