@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "built_path_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
-
-// The Windows path of a file the build made: Wine shows the Linux root as Z:.
-inline std::wstring builtWindowsPath(const char* linuxPath) {
-    std::wstring path = L"Z:" + widen(linuxPath);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
 
 class PlantedDlls {
   public:
@@ -29,10 +21,7 @@ class PlantedDlls {
     PlantedDlls(const TempFolder& folder, const std::string& sourceProgram,
                 const std::vector<std::wstring>& dlls)
         : folder_(folder) {
-        std::wstring source = widen(sourceProgram);
-        for (wchar_t& c : source) {
-            if (c == L'/') c = L'\\';
-        }
+        const std::wstring source = backslashed(widen(sourceProgram));
         const std::wstring name = source.substr(source.find_last_of(L'\\') + 1);
         program_ = folder.file(narrow(name));
         overrides_ = L"Software\\Wine\\AppDefaults\\" + name;

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "built_path_win32.h"
 #include "cli/cli_run.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
@@ -84,11 +85,7 @@ struct Started {
 };
 
 std::wstring builtProgram() {
-    std::wstring program = widen(MORVANE_CLI);
-    for (wchar_t& c : program) {
-        if (c == L'/') c = L'\\';
-    }
-    return program;
+    return backslashed(widen(MORVANE_CLI));
 }
 
 Started start(const std::vector<std::string>& arguments, const std::string& input,

@@ -12,19 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "built_path_win32.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
-
-// The build gives the Linux paths of the programs; Wine shows the Linux root as Z:.
-std::wstring programPath(const char* linuxPath = MORVANE_EXE) {
-    std::wstring path = L"Z:" + widen(linuxPath);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
 
 // What the two programs' resources have in common, and what is each one's own.
 struct Program {
@@ -80,7 +72,7 @@ class VersionBlock {
 };
 
 void expectVersionBlock(const Program& program) {
-    VersionBlock block(programPath(program.linuxPath));
+    VersionBlock block(builtWindowsPath(program.linuxPath));
     ASSERT_TRUE(block.present());
     const auto translation = block.value(L"\\VarFileInfo\\Translation");
     ASSERT_TRUE(translation);
@@ -127,8 +119,9 @@ std::optional<std::vector<unsigned char>> resource(HMODULE module, const wchar_t
 
 class ResourceFileTest : public ::testing::Test {
   protected:
-    UniqueHandle<ModuleTraits> program_{LoadLibraryExW(
-        programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)};
+    UniqueHandle<ModuleTraits> program_{
+        LoadLibraryExW(builtWindowsPath(MORVANE_EXE).c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)};
 };
 
 // An icon group: a 6-byte header, then a 14-byte entry per image (width,
@@ -174,7 +167,7 @@ using UniqueActivationContext = UniqueHandle<ActivationContextTraits>;
 // The manifest as the system reads it: an element in the wrong section or
 // namespace, which Windows passes over without a word, is missing here too.
 UniqueActivationContext programContext(const char* linuxPath) {
-    const std::wstring path = programPath(linuxPath);
+    const std::wstring path = builtWindowsPath(linuxPath);
     ACTCTXW request{};
     request.cbSize = sizeof(request);
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
