@@ -46,6 +46,11 @@ inline std::span<const unsigned char> bytesOf(std::string_view text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
+// The text's bytes, in a buffer of their own.
+inline Bytes toBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
 // The records of an encrypted file of this data under this password.
 inline PlainStream encryptedFileStream(std::string_view password,
                                        std::span<const unsigned char> data) {

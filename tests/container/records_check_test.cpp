@@ -11,10 +11,6 @@ namespace {
 
 const std::string PASSWORD = "口令 pass";
 
-Bytes toBytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
 Verdict check(const Bytes& container, RecordsHead& head) {
     const MemorySource source(container);
     ContainerReader reader;

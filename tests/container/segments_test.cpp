@@ -19,10 +19,6 @@ Bytes pattern(std::size_t size) {
     return bytes;
 }
 
-Bytes toBytes(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
 enum class Outcome { Intact, FirstSegmentFails, LaterSegmentFails };
 
 std::ostream& operator<<(std::ostream& out, Outcome outcome) {
