@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "event_lines.h"
 #include "operations/form_port.h"
 
 // A FormPort that stands in for the window: the boxes are plain fields with
@@ -29,11 +30,7 @@ class ScriptedFormPort : public FormPort {
 
     // The log lines of one kind ("box", "password", "title"...), in order.
     std::vector<std::string> eventsOf(const std::string& kind) const {
-        std::vector<std::string> result;
-        for (const std::string& event : events) {
-            if (event.rfind(kind + " ", 0) == 0) result.push_back(event);
-        }
-        return result;
+        return linesOf(events, kind);
     }
     std::vector<std::string> boxes() const { return eventsOf("box"); }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "event_lines.h"
 #include "password_memory/password_boxes.h"
 
 // The window's password boxes and remember button as plain fields with
@@ -17,11 +18,7 @@ class ScriptedPasswordBoxes : public PasswordBoxes {
 
     // The log lines of one kind ("password", "confirm", "remember"), in order.
     std::vector<std::string> eventsOf(const std::string& kind) const {
-        std::vector<std::string> result;
-        for (const std::string& event : events) {
-            if (event.rfind(kind + " ", 0) == 0) result.push_back(event);
-        }
-        return result;
+        return linesOf(events, kind);
     }
 
     std::string passwordText() override { return password; }
