@@ -8,17 +8,17 @@
 #include <thread>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "cli/password_pipe_posix.h"
 #endif
 
 namespace {
-
-const std::string PASSWORD = "口令 pass";
 
 enum class Appearing { File, Folder, DanglingLink };
 
@@ -102,18 +102,12 @@ TEST_F(AppearingTarget, BeforeADecryptionDerivesTheKeyItIsFoundAndKept) {
         FolderState expected = folderState(folder);
         CliProcess cli({"decrypt", container, "-o", target, "--password-file", pipe}, "");
         ASSERT_TRUE(cli.started());
-        // A writer's open that does not wait succeeds once the run waits in
-        // its open of the pipe: past its first look at the target.
-        int writer = -1;
-        while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-            ASSERT_TRUE(cli.running()) << "the run ended before it read its password";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // The run waits for its password past its first look at the target.
+        const int writer = openedOnceTheRunWaits(cli, pipe);
+        ASSERT_GE(writer, 0) << "the run ended before it read its password";
         makeAppear(appearing, target);
         expected["target"] = folderEntry(target);
-        ASSERT_EQ(write(writer, PASSWORD.data(), PASSWORD.size()),
-                  static_cast<ssize_t>(PASSWORD.size()));
-        close(writer);
+        ASSERT_TRUE(givePassword(writer, PASSWORD));
         const CliRun run = cli.finish();
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");

@@ -5,7 +5,6 @@
 // memory. Each run fails with the operation's own read or
 // write message, never a crash nor a verdict on the file; the target and the
 // input are as they were and no temporary file is left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -19,6 +18,7 @@
 #include "cli/cli_run.h"
 #include "cli/cli_texts.h"
 #include "cli/folder_state.h"
+#include "cli/password_pipe_posix.h"
 
 namespace {
 
@@ -89,11 +89,8 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
             ASSERT_TRUE(cli.started());
             // A writer's open that does not wait succeeds once the run waits
             // in its open of the pipe.
-            int writer = -1;
-            while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-                ASSERT_TRUE(cli.running()) << "the run ended before it read its password";
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            const int writer = openedOnceTheRunWaits(cli, pipe);
+            ASSERT_GE(writer, 0) << "the run ended before it read its password";
             if (c.onceStarted) {
                 const rlim_t value = roomForOneMore(cli.id(), pipe);
                 const rlimit limit{value, value};
@@ -101,9 +98,7 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
                                   static_cast<__rlimit_resource>(c.resource), &limit, nullptr),
                           0);
             }
-            ASSERT_EQ(write(writer, PASSWORD.data(), PASSWORD.size()),
-                      static_cast<ssize_t>(PASSWORD.size()));
-            close(writer);
+            ASSERT_TRUE(givePassword(writer, PASSWORD));
             const CliRun run = cli.finish();
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.signal, 0);
@@ -205,15 +200,10 @@ TEST(LockedMemory, RefusedLocksChangeNothingARunDoes) {
         CliProcess cli({command, from, "-o", to, "--password-file", pipe}, "",
                        {.limits = {{RLIMIT_MEMLOCK, 0}}, .withoutLockPrivilege = true});
         ASSERT_TRUE(cli.started());
-        int writer = -1;
-        while ((writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-            ASSERT_TRUE(cli.running()) << "the run ended before it read its password";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const int writer = openedOnceTheRunWaits(cli, pipe);
+        ASSERT_GE(writer, 0) << "the run ended before it read its password";
         EXPECT_FALSE(mayLockPastTheLimit(cli.id())) << "its locks would not be refused";
-        ASSERT_EQ(write(writer, PASSWORD.data(), PASSWORD.size()),
-                  static_cast<ssize_t>(PASSWORD.size()));
-        close(writer);
+        ASSERT_TRUE(givePassword(writer, PASSWORD));
         const CliRun run = cli.finish();
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, 0) << run.err;
