@@ -80,6 +80,15 @@ inline std::set<std::string> namesWithin(const TempFolder& folder) {
 
 // Lays out the files a case starts from in the folder, out/ among them.
 using CaseFolder = std::function<void(const TempFolder&)>;
+
+// The files that the cases start from: the password file key, a.txt, "b 二.bin"
+// (several segments sealed) and an empty folder out.
+inline void makeSources(const TempFolder& folder) {
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    writeFile(folder.file("a.txt"), "alpha\n");
+    writeFile(folder.file("b 二.bin"), someBytes(2'500'000));
+    std::filesystem::create_directory(fsPath(folder.file("out")));
+}
 // Whether the output holds, or seals, the bytes of the source.
 using HoldsSource = std::function<bool(const std::string& output, const std::string& sourceBytes)>;
 

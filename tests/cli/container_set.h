@@ -5,19 +5,15 @@
 #include "cli/command_cases.h"
 #include "operations/operation_runs.h"
 
-// The files that the cases of decrypt and verify start from: a.txt and
-// "b 二.bin" (several segments) sealed beside them as 已加密_a.txt and
+// The files that the cases of decrypt and verify start from: the sources
+// (makeSources), a.txt and "b 二.bin" sealed beside them as 已加密_a.txt and
 // "已加密_b 二.bin", and what goes wrong with a container: tampered.bin (b's,
 // one byte changed near its end), other.bin (a's under another password),
-// plain.txt (no container at all); the password file key and an empty
-// folder out. Sealed at the cheapest cost, so that they take no time to
-// open; the cost of reading comes from each file.
+// plain.txt (no container at all). Sealed at the cheapest cost, so that they
+// take no time to open; the cost of reading comes from each file.
 inline void makeContainerSet(const TempFolder& folder) {
-    writeFile(folder.file("key"), PASSWORD + "\n");
-    writeFile(folder.file("a.txt"), "alpha\n");
-    writeFile(folder.file("b 二.bin"), someBytes(2'500'000));
+    makeSources(folder);
     writeFile(folder.file("plain.txt"), std::string(200, 'p'));
-    std::filesystem::create_directory(fsPath(folder.file("out")));
     const auto seal = [&](const std::string& input, const std::string& output,
                           const std::string& password) {
         const ScriptedFormPort port =

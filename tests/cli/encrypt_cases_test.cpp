@@ -9,13 +9,6 @@
 
 namespace {
 
-void prepare(const TempFolder& folder) {
-    writeFile(folder.file("key"), PASSWORD + "\n");
-    writeFile(folder.file("a.txt"), "alpha\n");
-    writeFile(folder.file("b 二.bin"), someBytes(2'500'000));
-    std::filesystem::create_directory(fsPath(folder.file("out")));
-}
-
 // Decrypted through the operations, the container gives the source back.
 bool seals(const std::string& container, const std::string& sourceBytes) {
     TempFolder opened;
@@ -200,7 +193,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "morvane-cli: standard input (-) can only be the one FILE of a run\n",
              {}},
         },
-        prepare, seals);
+        makeSources, seals);
 }
 
 // Each file is sealed under its own salt and nonce prefix, so its own keys,
