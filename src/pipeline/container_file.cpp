@@ -2,9 +2,7 @@
 
 Verdict ContainerFile::open(const std::string& path, std::string_view password) {
     path_ = path;
-    file_ = InputFile::open(path_);
-    if (!file_) return Verdict::Unreadable;
-    source_.emplace(*file_);
+    if (!openPath()) return Verdict::Unreadable;
     size_ = file_->size();
     return reader_.open(*source_, password);
 }
@@ -16,10 +14,15 @@ void ContainerFile::close() {
 
 Verdict ContainerFile::reopen() {
     close();
-    file_ = InputFile::open(path_);
-    if (!file_) return Verdict::Unreadable;
-    source_.emplace(*file_);
+    if (!openPath()) return Verdict::Unreadable;
     const Verdict verdict = reader_.readFrom(*source_);
     if (verdict == Verdict::Sound && file_->size() != size_) return Verdict::Tampered;
     return verdict;
+}
+
+bool ContainerFile::openPath() {
+    file_ = InputFile::open(path_);
+    if (!file_) return false;
+    source_.emplace(*file_);
+    return true;
 }

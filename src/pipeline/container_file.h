@@ -29,6 +29,9 @@ class ContainerFile {
     [[nodiscard]] Verdict reopen();
 
   private:
+    // The file at path_ and its source, or false when it cannot be opened.
+    [[nodiscard]] bool openPath();
+
     std::string path_;
     std::optional<InputFile> file_;
     std::optional<FileSource> source_;
