@@ -98,12 +98,16 @@ TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
     const HWND window = main();
     SetWindowTextW(control(ID_PATH_EDIT), L"C:\\no such file.enc");
     SetWindowTextW(control(ID_PASSWORD_EDIT), L"secret");
-    // The cursor the window sets, asked on its own thread.
+    // The cursor that the window's own WM_SETCURSOR handling chooses, read
+    // in the same call on its thread: between two calls the modal loop of the
+    // open message box may answer the pointer's WM_SETCURSOR with its own.
     const auto cursorSet = [window] {
-        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
-                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         HCURSOR cursor = nullptr;
-        std::function<void()> ask = [&] { cursor = GetCursor(); };
+        std::function<void()> ask = [&] {
+            SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            cursor = GetCursor();
+        };
         SendMessageW(window, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&ask));
         return cursor;
     };
