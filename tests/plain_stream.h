@@ -12,6 +12,7 @@
 #include "container/segment_layout.h"
 #include "memory_bytes.h"
 #include "platform/files.h"
+#include "platform/gcc_false_positive.h"
 #include "temp_folder.h"
 
 // A plain stream built call by call, as a writer lays out records: the
@@ -21,7 +22,10 @@ class PlainStream {
     PlainStream& int32(std::int32_t value) { return number(static_cast<std::uint32_t>(value), 4); }
     PlainStream& length(std::uint64_t value) { return number(value, 8); }
     PlainStream& raw(std::span<const unsigned char> bytes) {
+        // Bytes appended after others: GCC 12's false overflow.
+        GCC_FALSE_POSITIVE_BEGIN("-Wstringop-overflow")
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        GCC_FALSE_POSITIVE_END
         return *this;
     }
     PlainStream& text(std::string_view text) {
@@ -35,7 +39,10 @@ class PlainStream {
   private:
     PlainStream& number(std::uint64_t value, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i) {
+            // A byte appended after others: GCC 12's false overflow.
+            GCC_FALSE_POSITIVE_BEGIN("-Wstringop-overflow")
             bytes_.push_back(static_cast<unsigned char>(value >> (8 * i)));
+            GCC_FALSE_POSITIVE_END
         }
         return *this;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/folder_of.h"
+#include "platform/gcc_false_positive.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
@@ -149,7 +150,10 @@ inline std::string fileWithPathLength(const TempFolder& folder, std::size_t leng
         path += "\\" + std::string(50, letter);
     }
     const std::size_t rest = length - widen(path).size() - 1 - nameLength - 1;
+    // A literal before a string: GCC 12's false overlap.
+    GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
     path += "\\" + std::string(rest, 'z');
+    GCC_FALSE_POSITIVE_END
     std::filesystem::create_directories(fsPath(path));
     return path + "\\" + name;
 }

@@ -5,6 +5,7 @@
 #include "console/standard_streams.h"
 #include "operations/notify.h"
 #include "operations/path_parts.h"
+#include "platform/gcc_false_positive.h"
 
 ConsoleFormPort::ConsoleFormPort(const std::string& file, const std::string& target, bool force,
                                  const EnteredPasswords& entered, std::optional<PlaceInRun> place)
@@ -12,8 +13,11 @@ ConsoleFormPort::ConsoleFormPort(const std::string& file, const std::string& tar
     std::string label;
     if (place) {
         errorPrefix_ = "morvane-cli: “" + file + "”: ";
+        // A literal before a string: GCC 12's false overlap.
+        GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
         label = "[" + std::to_string(place->number) + "/" + std::to_string(place->count) + "] " +
                 fileNamePart(file) + "  ";
+        GCC_FALSE_POSITIVE_END
     }
     if (standardErrorIsTerminal()) {
         progress_.emplace(writeStandardError, ProgressLine::Clock::now, std::move(label));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/gcc_false_positive.h"
+
 namespace {
 
 constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
@@ -94,7 +96,10 @@ void ProgressLine::show(const Progress& progress) {
 }
 
 void ProgressLine::clear() {
+    // A literal before a string: GCC 12's false overlap.
+    GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
     if (width_ > 0) write_("\r" + std::string(width_, ' ') + "\r");
+    GCC_FALSE_POSITIVE_END
     width_ = 0;
     drawn_.reset();
     started_.reset();

@@ -25,11 +25,11 @@ struct CliRun {
 // How a run's process differs from the test's own, set before morvane-cli
 // starts: what a user's shell could have set.
 struct ProcessSetup {
-    std::optional<mode_t> umask;
-    std::vector<std::pair<int, rlim_t>> limits;  // a resource and its limit
+    std::optional<mode_t> umask{};
+    std::vector<std::pair<int, rlim_t>> limits{};  // a resource and its limit
     // When not empty, bash runs this with $0 the program and "$@" its
     // arguments, e.g. to hand it a process substitution.
-    std::string shellScript;
+    std::string shellScript{};
     // Without the capability that lets root lock memory past RLIMIT_MEMLOCK,
     // which a user's run does not have.
     bool withoutLockPrivilege = false;

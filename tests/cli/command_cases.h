@@ -45,7 +45,7 @@ struct CommandCase {
     std::vector<std::pair<std::string, std::string>> written;
     // When not empty, what the run writes to its standard output instead of
     // its messages: the bytes of this file.
-    std::string outIsFile;
+    std::string outIsFile{};
 };
 
 // Names the case in a failure.
@@ -125,7 +125,9 @@ inline void expectCases(const std::vector<CommandCase>& cases, const CaseFolder&
         for (const std::string& name : c.existing) {
             const bool replaced = std::any_of(c.written.begin(), c.written.end(),
                                               [&](const auto& w) { return w.first == name; });
-            if (!replaced) EXPECT_EQ(readFile(folder.file(name)), "old") << name;
+            if (!replaced) {
+                EXPECT_EQ(readFile(folder.file(name)), "old") << name;
+            }
         }
     }
 }

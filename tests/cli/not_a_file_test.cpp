@@ -85,9 +85,9 @@ class NotAFile : public ::testing::Test {
 TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
     // A folder is no file: to encrypt, no file of its name exists.
     constexpr char NO_FILE[] = "指定文件不存在！\n";
-    constexpr char UNREADABLE[] = "读取指定文件失败！\n";
     std::vector<std::pair<std::string, const char*>> inputs = {{folder.file("a folder"), NO_FILE}};
 #ifndef _WIN32
+    constexpr char UNREADABLE[] = "读取指定文件失败！\n";
     // Nobody ever writes to the pipe: a run that opened it would wait for ever.
     std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
     std::filesystem::create_symlink("a folder", fsPath(folder.file("a link to the folder")));
@@ -174,7 +174,9 @@ TEST_F(NotAFile, AFileOrALinkIsReplacedOnlyWithForceAndALinkItself) {
             EXPECT_EQ(after["out"].kind, "file");
             // The replaced file's mode, or a new file's in place of a link.
             EXPECT_EQ(after["out"].mode, c.pointsTo.empty() ? 0600u : 0644u);
-            if (std::string(command) == "decrypt") EXPECT_EQ(after["out"].content, "the plan");
+            if (std::string(command) == "decrypt") {
+                EXPECT_EQ(after["out"].content, "the plan");
+            }
             after.erase("out");
             FolderState others = before;
             others.erase("out");

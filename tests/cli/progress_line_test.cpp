@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gcc_false_positive.h"
+
 namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
@@ -51,7 +53,10 @@ TEST_F(DrawnLine, IsWipedWhenClearedOrWhenTheWorkEnds) {
     const std::size_t width = written[0].size() - 1;
     line.clear();
     ASSERT_EQ(written.size(), 2u);
+    // A literal before a string: GCC 12's false overlap.
+    GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
     EXPECT_EQ(written[1], "\r" + std::string(width, ' ') + "\r");
+    GCC_FALSE_POSITIVE_END
     line.clear();
     EXPECT_EQ(written.size(), 2u) << "nothing to wipe";
 
@@ -80,7 +85,9 @@ TEST(ProgressLineLabel, IsWipedByTheColumnsItTook) {
     const std::string text = progressText(10, 1000, 0);
     EXPECT_EQ(written[0], "\r[2/5] 已加密_a.txt  " + text);
     // [2/5] and a space, three Han characters, _a.txt and two spaces.
+    GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
     EXPECT_EQ(written[1], "\r" + std::string(6 + 3 * 2 + 8 + text.size(), ' ') + "\r");
+    GCC_FALSE_POSITIVE_END
 }
 
 TEST_F(DrawnLine, AShorterLineCoversTheLongerOneBefore) {

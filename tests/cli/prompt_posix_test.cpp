@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/gcc_false_positive.h"
 #include "temp_folder.h"
 
 namespace {
@@ -204,7 +205,10 @@ TEST_F(Prompt, ASetIsAskedOnceAndItsProgressCountsAndNamesItsFiles) {
         EXPECT_EQ(occurrences(shown, "密码："), 1u) << shown;
         EXPECT_EQ(occurrences(shown, "确认："), run.confirms) << shown;
         for (std::size_t i = 0; i < names.size(); ++i) {
+            // A literal before a string: GCC 12's false overlap.
+            GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
             const std::string label = "[" + std::to_string(i + 1) + "/3] " + run.prefix + names[i];
+            GCC_FALSE_POSITIVE_END
             EXPECT_NE(shown.find("\r" + label + "  "), std::string::npos) << label << shown;
         }
     }

@@ -239,8 +239,10 @@ TEST_F(DecryptOperationTest, WritesNothingBeforeTheChoiceNorOutsideTheChosenFold
         EXPECT_EQ(thereDuringDialog, std::vector<std::string>{});
         EXPECT_EQ(folder.names(), c.here);
         EXPECT_EQ(elsewhere.names(), c.there);
-        if (c.output) EXPECT_TRUE(readFile(*c.output) == content);
-        if (c.output) std::filesystem::remove(fsPath(*c.output));
+        if (c.output) {
+            EXPECT_TRUE(readFile(*c.output) == content);
+            std::filesystem::remove(fsPath(*c.output));
+        }
     }
 }
 

@@ -34,7 +34,9 @@ std::vector<State> checkedStates(const std::vector<Progress>& reports, std::uint
         EXPECT_GE(report.done, last) << "report " << i << " went back";
         last = report.done;
         const bool ends = i + 1 == reports.size() || reports[i + 1].state != State::Partial;
-        if (ends) EXPECT_EQ(report.done, total) << "report " << i << " ends short";
+        if (ends) {
+            EXPECT_EQ(report.done, total) << "report " << i << " ends short";
+        }
     }
     return states;
 }

@@ -49,8 +49,9 @@ class RecordsTest : public testing::Test {
         ContainerWriter writer(sink);
         EXPECT_TRUE(writer.start(PASSWORD, SETTINGS.cost));
         const SealOutcome outcome = sealFile(*file, writer, SETTINGS, progress);
-        if (outcome == SealOutcome::Sealed)
+        if (outcome == SealOutcome::Sealed) {
             EXPECT_TRUE(output->commit(path, ExistingTarget::Replace));
+        }
         return outcome;
     }
 
