@@ -33,10 +33,18 @@ Verdict ContainerReader::readFrom(const ByteSource& source) {
 SegmentRead ContainerReader::readSegment(std::uint64_t index, unsigned char* sealed,
                                          unsigned char* plain) const {
     if (!layout_ || index >= layout_->segments()) return SegmentRead::Unauthentic;
-    const std::span<unsigned char> bytes(sealed, layout_->sealedSize(index));
-    if (!source_->readAt(layout_->fileOffset(index), bytes)) return SegmentRead::Unreadable;
-    return cipher_->open(index, layout_->isLast(index), bytes, plain) ? SegmentRead::Authentic
-                                                                      : SegmentRead::Unauthentic;
+    if (!readSealed(index, sealed)) return SegmentRead::Unreadable;
+    return openSealed(index, sealed, plain) ? SegmentRead::Authentic : SegmentRead::Unauthentic;
+}
+
+bool ContainerReader::readSealed(std::uint64_t index, unsigned char* sealed) const {
+    return source_->readAt(layout_->fileOffset(index), {sealed, layout_->sealedSize(index)});
+}
+
+bool ContainerReader::openSealed(std::uint64_t index, const unsigned char* sealed,
+                                 unsigned char* plain) const {
+    return cipher_->open(index, layout_->isLast(index), {sealed, layout_->sealedSize(index)},
+                         plain);
 }
 
 Verdict ContainerReader::checkRecords(std::string_view password, RecordsHead& head) const {

@@ -43,6 +43,12 @@ class ContainerReader {
     // threads at once.
     [[nodiscard]] SegmentRead readSegment(std::uint64_t index, unsigned char* sealed,
                                           unsigned char* plain) const;
+    // readSegment in its two steps, for a pipeline that reads a segment
+    // where it takes it and opens it apart, for a segment of the layout:
+    // false when the source cannot be read, and when the tag fails.
+    [[nodiscard]] bool readSealed(std::uint64_t index, unsigned char* sealed) const;
+    [[nodiscard]] bool openSealed(std::uint64_t index, const unsigned char* sealed,
+                                  unsigned char* plain) const;
 
     // Reads the first segment and checks the records before the data under
     // this password (checkRecordsHead), into `head`. A first segment that

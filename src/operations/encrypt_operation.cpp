@@ -85,7 +85,7 @@ void EncryptOperation::encrypt() {
     // A stream's length is known only at its end: its progress stays of
     // unknown length until then.
     const SealOutcome sealed =
-        stream_ ? sealStream(*stream_, writer, settings_)
+        stream_ ? sealStream(*stream_, writer, settings_, [](std::uint64_t) {})
                 : sealFile(*input, writer, settings_, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
     const bool written = sealed == SealOutcome::Sealed && file->commit(output, *existing);

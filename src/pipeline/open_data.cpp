@@ -22,9 +22,10 @@ class SegmentOpening : public SegmentWork {
     SegmentOpening& operator=(const SegmentOpening&) = delete;
     ~SegmentOpening() { wipeSecret(first_); }
 
-    std::optional<std::span<const unsigned char>> make(std::uint64_t index,
+    std::optional<SegmentExtent> read(std::uint64_t index, SegmentRoom room) override;
+    std::optional<std::span<const unsigned char>> make(std::uint64_t index, SegmentExtent extent,
                                                        SegmentRoom room) override;
-    bool write(std::uint64_t index, SegmentRoom room) override;
+    bool write(std::uint64_t index, SegmentExtent extent, SegmentRoom room) override;
 
     // Once the pipeline has run.
     bool unreadable() const { return unreadable_; }
@@ -41,29 +42,30 @@ class SegmentOpening : public SegmentWork {
     std::array<unsigned char, RECORDS_HEAD_SIZE> first_{};
 };
 
-std::optional<std::span<const unsigned char>> SegmentOpening::make(std::uint64_t index,
-                                                                   SegmentRoom room) {
-    switch (reader_.readSegment(index, room.sealed, room.plain)) {
-        case SegmentRead::Authentic:
-            break;
-        case SegmentRead::Unreadable:
-            unreadable_ = true;
-            return std::nullopt;
-        case SegmentRead::Unauthentic:
-            return std::nullopt;
+std::optional<SegmentExtent> SegmentOpening::read(std::uint64_t index, SegmentRoom room) {
+    if (!reader_.readSealed(index, room.sealed)) {
+        unreadable_ = true;
+        return std::nullopt;
     }
-    const std::span<const unsigned char> bytes(room.plain, layout_.plainSize(index));
+    return SegmentExtent{layout_.plainSize(index), layout_.isLast(index)};
+}
+
+std::optional<std::span<const unsigned char>> SegmentOpening::make(std::uint64_t index,
+                                                                   SegmentExtent extent,
+                                                                   SegmentRoom room) {
+    if (!reader_.openSealed(index, room.sealed, room.plain)) return std::nullopt;
+    const std::span<const unsigned char> bytes(room.plain, extent.plainSize);
     if (index == 0)
         std::copy_n(bytes.begin(), std::min(bytes.size(), first_.size()), first_.begin());
     return bytes;
 }
 
 // A failed write is left behind, and the check goes on.
-bool SegmentOpening::write(std::uint64_t index, SegmentRoom room) {
+bool SegmentOpening::write(std::uint64_t index, SegmentExtent extent, SegmentRoom room) {
     if (!sink_) return true;
     const SegmentData data = segmentData(index);
     const std::span<const unsigned char> bytes(room.plain + data.recordsBefore,
-                                               layout_.plainSize(index) - data.recordsBefore);
+                                               extent.plainSize - data.recordsBefore);
     if (written_) written_ = sink_->writeAt(data.offset, bytes);
     return true;
 }
@@ -72,7 +74,7 @@ OpenedData openSegments(const ContainerReader& reader, const RecordsHead& head, 
                         const OperationSettings& settings, const DataProgress& progress,
                         SinkOrder order) {
     SegmentOpening opening(reader, sink);
-    SegmentPipeline pipeline(*reader.layout(), *head.dataLength, settings.threads, order, progress);
+    SegmentPipeline pipeline(*reader.layout(), settings.threads, order, progress);
     if (!pipeline.run(opening)) {
         // A file that cannot be read says nothing of whether it was altered.
         return {opening.unreadable() ? Verdict::Unreadable : Verdict::Tampered, false};

@@ -16,18 +16,38 @@ constexpr std::size_t AHEAD = 4 * MOST_THREADS;
 // Progress is told about as often as this many bytes of the data are done.
 constexpr std::uint64_t PROGRESS_STEP = 16 * SEGMENT_SIZE;
 
+// The data's share of a plain stream of this length.
+std::uint64_t dataOf(std::uint64_t streamSize) {
+    return streamSize - std::min<std::uint64_t>(streamSize, RECORDS_HEAD_SIZE);
+}
+
 }  // namespace
 
-SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize,
-                                 std::size_t threads, SinkOrder order, const DataProgress& progress)
-    : layout_(layout), progress_(progress), digest_(dataSize), begun_(AHEAD), order_(order) {
-    const std::uint64_t most = std::min<std::uint64_t>(MOST_THREADS, layout.segments());
+SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::size_t threads, SinkOrder order,
+                                 const DataProgress& progress)
+    : SegmentPipeline(std::optional(layout), threads, order, progress) {}
+
+SegmentPipeline::SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress)
+    : SegmentPipeline(std::nullopt, threads, order, progress) {}
+
+SegmentPipeline::SegmentPipeline(std::optional<SegmentLayout> layout, std::size_t threads,
+                                 SinkOrder order, const DataProgress& progress)
+    : inOrder_(!layout),
+      roomSealed_(layout ? layout->sealedSize(0) : SEALED_SEGMENT_SIZE),
+      roomPlain_(layout ? layout->plainSize(0) : SEGMENT_SIZE),
+      progress_(progress),
+      begun_(AHEAD),
+      layout_(layout),
+      order_(order) {
+    if (layout) digest_.learnDataSize(dataOf(layout->streamSize()));
+    // A stream may have as many segments as there are threads.
+    const std::uint64_t most = std::min<std::uint64_t>(
+        MOST_THREADS, layout ? layout->segments() : std::uint64_t{MOST_THREADS});
     const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(most, threads));
     for (std::size_t t = 0; t < count; ++t) {
         // Left as the system gives it, as every byte is written before it is
         // read, so that the threads take the first faults of its pages.
-        rooms_.push_back(std::make_unique_for_overwrite<unsigned char[]>(layout.sealedSize(0) +
-                                                                         layout.plainSize(0)));
+        rooms_.push_back(std::make_unique_for_overwrite<unsigned char[]>(roomSealed_ + roomPlain_));
     }
     turns_ = std::vector<Turn>(count);
 }
@@ -41,32 +61,35 @@ bool SegmentPipeline::run(SegmentWork& work) {
     caller_ = std::this_thread::get_id();
     workers.run(rooms_.size(), [&](std::size_t t) {
         serve(work, t);
-        wipeSecret({room(t).plain, layout_.plainSize(0)});
+        wipeSecret({room(t).plain, roomPlain_});
         rooms_[t].reset();
     });
     if (thrown_) std::rethrow_exception(thrown_);
     if (stopped_) return false;
-    reportUpTo(layout_.segments());
+    reportUpTo({layout_->segments(), true, layout_->streamSize()});
     return true;
 }
 
 SegmentRoom SegmentPipeline::room(std::size_t thread) {
     unsigned char* bytes = rooms_[thread].get();
-    return {bytes, bytes + layout_.sealedSize(0)};
+    return {bytes, bytes + roomSealed_};
 }
 
 void SegmentPipeline::serve(SegmentWork& work, std::size_t thread) {
-    while (const std::optional<std::uint64_t> index = claim()) {
-        const std::optional<std::span<const unsigned char>> plain = work.make(*index, room(thread));
+    while (const std::optional<std::pair<std::uint64_t, SegmentExtent>> taken =
+               take(work, thread)) {
+        const auto [index, extent] = *taken;
+        const std::optional<std::span<const unsigned char>> plain =
+            work.make(index, extent, room(thread));
         if (!plain) return stop();
         // No other thread touches the place of a segment not yet added.
-        Begun& begun = begun_[*index % AHEAD];
+        Begun& begun = begun_[index % AHEAD];
         begun.startSize = std::min(plain->size(), RECORDS_HEAD_SIZE);
         std::copy_n(plain->begin(), begun.startSize, begun.start.begin());
         begun.leaf = SegmentDigest::begin(*plain);
-        if (!writeInTurn(work, thread, *index)) return stop();
+        if (!writeInTurn(work, thread, index, extent)) return stop();
 
-        const std::uint64_t added = add(begun);
+        const Added added = add(begun);
         if (std::this_thread::get_id() != caller_) continue;
         try {
             reportUpTo(added);
@@ -81,21 +104,44 @@ void SegmentPipeline::serve(SegmentWork& work, std::size_t thread) {
     }
 }
 
+std::optional<std::pair<std::uint64_t, SegmentExtent>> SegmentPipeline::take(SegmentWork& work,
+                                                                             std::size_t thread) {
+    // A stream's segments are claimed and read under one lock, so that they
+    // are read in the order of their indexes.
+    std::unique_lock reading(readMutex_, std::defer_lock);
+    if (inOrder_) reading.lock();
+    const std::optional<std::uint64_t> index = claim();
+    if (!index) return std::nullopt;
+    const std::optional<SegmentExtent> extent = work.read(*index, room(thread));
+    if (!extent) {
+        stop();
+        return std::nullopt;
+    }
+    if (inOrder_ && extent->last) {
+        const std::lock_guard lock(mutex_);
+        const std::uint64_t streamSize = *index * SEGMENT_SIZE + extent->plainSize;
+        layout_ = SegmentLayout::ofStream(streamSize);
+        digest_.learnDataSize(dataOf(streamSize));
+    }
+    return std::pair(*index, *extent);
+}
+
 std::optional<std::uint64_t> SegmentPipeline::claim() {
-    const std::uint64_t segments = layout_.segments();
     std::unique_lock lock(mutex_);
-    advanced_.wait(lock,
-                   [&] { return stopped_ || claimed_ == segments || claimed_ < added_ + AHEAD; });
-    if (stopped_ || claimed_ == segments) return std::nullopt;
+    const auto done = [&] { return stopped_ || (layout_ && claimed_ == layout_->segments()); };
+    advanced_.wait(lock, [&] { return done() || claimed_ < added_ + AHEAD; });
+    if (done()) return std::nullopt;
     return claimed_++;
 }
 
-bool SegmentPipeline::writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index) {
+bool SegmentPipeline::writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index,
+                                  SegmentExtent extent) {
     using State = Turn::State;
     std::unique_lock lock(writeMutex_);
     if (writesStopped_) return false;
     Turn& mine = turns_[thread];
     mine.index = index;
+    mine.extent = extent;
     mine.state = State::Queued;
     if (!writing_) {
         writing_ = true;
@@ -103,7 +149,7 @@ bool SegmentPipeline::writeInTurn(SegmentWork& work, std::size_t thread, std::ui
             Turn& turn = turns_[*next];
             turn.state = State::Writing;
             lock.unlock();
-            const bool written = work.write(turn.index, room(*next));
+            const bool written = work.write(turn.index, turn.extent, room(*next));
             lock.lock();
             turn.written = written;
             turn.state = State::Free;
@@ -136,18 +182,20 @@ std::optional<std::size_t> SegmentPipeline::nextTurn() const {
     return lowest;
 }
 
-std::uint64_t SegmentPipeline::add(Begun& begun) {
-    std::uint64_t added = 0;
+SegmentPipeline::Added SegmentPipeline::add(Begun& begun) {
+    Added added{};
     {
         const std::lock_guard lock(mutex_);
         begun.ready = true;
-        while (added_ < layout_.segments() && begun_[added_ % AHEAD].ready) {
+        while (begun_[added_ % AHEAD].ready && !(layout_ && added_ == layout_->segments())) {
             Begun& next = begun_[added_ % AHEAD];
             digest_.add({next.start.data(), next.startSize}, next.leaf);
             next.ready = false;
             ++added_;
         }
-        added = added_;
+        added.segments = added_;
+        added.all = layout_ && added_ == layout_->segments();
+        added.streamSize = added.all ? layout_->streamSize() : 0;
     }
     advanced_.notify_all();
     return added;
@@ -164,11 +212,10 @@ void SegmentPipeline::stop() {
     for (Turn& turn : turns_) turn.done.notify_one();
 }
 
-void SegmentPipeline::reportUpTo(std::uint64_t added) {
+void SegmentPipeline::reportUpTo(const Added& added) {
     if (ended_) return;
-    ended_ = added == layout_.segments();
-    const std::uint64_t stream = ended_ ? layout_.streamSize() : added * SEGMENT_SIZE;
-    const std::uint64_t done = stream - std::min<std::uint64_t>(stream, RECORDS_HEAD_SIZE);
+    ended_ = added.all;
+    const std::uint64_t done = dataOf(ended_ ? added.streamSize : added.segments * SEGMENT_SIZE);
     if (!ended_ && done - reported_ < PROGRESS_STEP) return;
     progress_(done);
     reported_ = done;

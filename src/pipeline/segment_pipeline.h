@@ -20,23 +20,37 @@
 #include "pipeline/sink_order.h"
 
 // A thread's room for one segment: its sealed bytes and its plain bytes,
-// each as large as the stream's first segment, the largest.
+// each as large as the stream's largest segment.
 struct SegmentRoom {
     unsigned char* sealed;
     unsigned char* plain;
 };
 
+// How much of the stream a segment holds, as its read found it.
+struct SegmentExtent {
+    std::size_t plainSize;
+    bool last;  // the stream ends with it
+};
+
 // What a pipeline does to each segment, on the thread that took it.
 class SegmentWork {
   public:
-    // Reads segment `index` and seals or opens it in `room`: its plain bytes,
-    // or nothing to stop every thread, for a reason that the work keeps.
+    // Reads segment `index` into `room`: where it ends, or nothing to stop
+    // every thread, for a reason that the work keeps. From a source that one
+    // reader alone can take (a pipe), on one thread at a time, segment after
+    // segment, and only this read can tell which is the last; from any
+    // other, on any thread in any order.
+    virtual std::optional<SegmentExtent> read(std::uint64_t index, SegmentRoom room) = 0;
+    // Seals or opens what read() left in `room`: its plain bytes, or nothing
+    // to stop every thread.
     virtual std::optional<std::span<const unsigned char>> make(std::uint64_t index,
+                                                               SegmentExtent extent,
                                                                SegmentRoom room) = 0;
     // Writes what make() left in `room`, once the digest of its plain bytes
     // is begun: false to stop every thread. On one thread at a time, as a
     // sink takes its writes, and not always on the one that made it.
-    [[nodiscard]] virtual bool write(std::uint64_t index, SegmentRoom room) = 0;
+    [[nodiscard]] virtual bool write(std::uint64_t index, SegmentExtent extent,
+                                     SegmentRoom room) = 0;
 
   protected:
     ~SegmentWork() = default;
@@ -53,6 +67,14 @@ class SegmentWork {
 // side by side with the others, rather than one thread doing it for every
 // room at the end.
 //
+// The data comes from a source of a known length (a file, a container),
+// whose segments are read on every thread at once, or from a stream that
+// one reader alone takes in order (a pipe), whose length is learnt at its
+// end: its segments are read one after another, each by the thread that
+// takes it and while no other reads, and sealed and written side by side
+// like a file's. So --threads, the wiping and the progress are the same
+// whatever the data comes from.
+//
 // The writes are the one stage that cannot be spread: a sink takes one at a
 // time. A thread that finds none going writes its own segment and then
 // every one that others queued meanwhile, until none is left that may go,
@@ -60,10 +82,13 @@ class SegmentWork {
 // each. Once the pipeline stops, no segment is written that was not yet.
 class SegmentPipeline {
   public:
-    // Up to `threads`, the caller's among them. The rooms are made here,
-    // before any thread, so that memory too short for both goes to them.
-    SegmentPipeline(const SegmentLayout& layout, std::uint64_t dataSize, std::size_t threads,
-                    SinkOrder order, const DataProgress& progress);
+    // Up to `threads`, the caller's among them, for a stream of this layout.
+    // The rooms are made here, before any thread, so that memory too short
+    // for both goes to them.
+    SegmentPipeline(const SegmentLayout& layout, std::size_t threads, SinkOrder order,
+                    const DataProgress& progress);
+    // For a stream read in order, whose layout is learnt at its end.
+    SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress);
     SegmentPipeline(const SegmentPipeline&) = delete;
     SegmentPipeline& operator=(const SegmentPipeline&) = delete;
     ~SegmentPipeline();
@@ -73,7 +98,8 @@ class SegmentPipeline {
     // told of the end. Progress is told on the caller's thread only, and
     // what it throws is thrown on from here once the other threads stopped.
     [[nodiscard]] bool run(SegmentWork& work);
-    // The data's digest, once run() was true.
+    // The plain stream's length and the data's digest, once run() was true.
+    std::uint64_t streamSize() const { return layout_->streamSize(); }
     std::string finishDigest() { return digest_.finish(); }
 
   private:
@@ -90,29 +116,48 @@ class SegmentPipeline {
     struct Turn {
         enum class State { Free, Queued, Writing } state = State::Free;
         std::uint64_t index = 0;
+        SegmentExtent extent{};
         bool written = false;
         std::condition_variable done;
     };
 
+    SegmentPipeline(std::optional<SegmentLayout> layout, std::size_t threads, SinkOrder order,
+                    const DataProgress& progress);
     SegmentRoom room(std::size_t thread);
     void serve(SegmentWork& work, std::size_t thread);
+    // The next segment and its extent, read; nothing once the stream is
+    // done or the pipeline stopped.
+    std::optional<std::pair<std::uint64_t, SegmentExtent>> take(SegmentWork& work,
+                                                                std::size_t thread);
     std::optional<std::uint64_t> claim();
     // Writes the thread's segment, now or in another thread's turn.
-    bool writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index);
+    bool writeInTurn(SegmentWork& work, std::size_t thread, std::uint64_t index,
+                     SegmentExtent extent);
     // The thread whose segment may be written next, if any.
     std::optional<std::size_t> nextTurn() const;
-    // The segments added to the digest so far, this one too.
-    std::uint64_t add(Begun& begun);
+    // How far the digest has got: the segments added so far, and whether
+    // that is all of them.
+    struct Added {
+        std::uint64_t segments;
+        bool all;
+        std::uint64_t streamSize;  // once all
+    };
+    Added add(Begun& begun);
     void stop();
-    void reportUpTo(std::uint64_t added);
+    void reportUpTo(const Added& added);
 
-    const SegmentLayout& layout_;
+    const bool inOrder_;  // the source is a stream
+    const std::size_t roomSealed_;
+    const std::size_t roomPlain_;
     const DataProgress& progress_;
     std::vector<std::unique_ptr<unsigned char[]>> rooms_;
     SegmentDigest digest_;
     std::vector<Begun> begun_;  // segment i's at i % its size
+    std::mutex readMutex_;      // a stream's reads, one at a time and in order
 
     std::mutex mutex_;
+    // Known from the start, or for a stream once its last segment is read.
+    std::optional<SegmentLayout> layout_;
     std::condition_variable advanced_;
     std::uint64_t claimed_ = 0;
     std::uint64_t added_ = 0;

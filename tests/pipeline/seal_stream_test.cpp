@@ -1,6 +1,6 @@
 // Data read once from a stream, as from a pipe, whose length is learnt at
 // its end: sealed into the container that a file of the same bytes gives,
-// whatever the length's place against the segments and the batches.
+// whatever the length's place against the segments and the threads.
 #include "pipeline/seal_stream.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@ namespace {
 
 const std::string PASSWORD = "口令 pass";
 const OperationSettings SETTINGS{4, KdfCost::cheapest()};
+// More segments than the threads hold at once, and than they may take
+// ahead of the digest.
+constexpr std::size_t MANY_SEGMENTS = 70;
 
 Bytes pattern(std::size_t size) {
     Bytes bytes(size);
@@ -68,9 +71,9 @@ TEST(SealStream, GivesTheContainerOfItsBytesAtEveryLength) {
         FIRST + 1,
         FIRST + SEGMENT_SIZE,
         FIRST + SEGMENT_SIZE + 1,
-        FIRST + BATCH_SEGMENTS * SEGMENT_SIZE,      // the first segment and one whole batch
-        FIRST + BATCH_SEGMENTS * SEGMENT_SIZE + 1,  // and a byte of the next batch
-        FIRST + 2 * BATCH_SEGMENTS * SEGMENT_SIZE + 500,
+        FIRST + 4 * SEGMENT_SIZE,  // a segment for each thread
+        FIRST + 4 * SEGMENT_SIZE + 1,
+        FIRST + MANY_SEGMENTS * SEGMENT_SIZE + 500,
     };
     for (const std::size_t length : lengths) {
         SCOPED_TRACE(length);
@@ -79,7 +82,7 @@ TEST(SealStream, GivesTheContainerOfItsBytesAtEveryLength) {
         MemorySink sink;
         ContainerWriter writer(sink);
         ASSERT_TRUE(writer.start(PASSWORD, SETTINGS.cost));
-        ASSERT_EQ(sealStream(input, writer, SETTINGS), SealOutcome::Sealed);
+        ASSERT_EQ(sealStream(input, writer, SETTINGS, [](std::uint64_t) {}), SealOutcome::Sealed);
 
         EXPECT_EQ(sink.bytes.size(),
                   SegmentLayout::ofStream(RECORDS_HEAD_SIZE + length).fileSize());
@@ -90,7 +93,7 @@ TEST(SealStream, GivesTheContainerOfItsBytesAtEveryLength) {
 }
 
 TEST(SealStream, AReadOrAWriteThatFailsEndsInItsOutcome) {
-    const Bytes data = pattern(3 * BATCH_SEGMENTS * SEGMENT_SIZE);
+    const Bytes data = pattern(MANY_SEGMENTS * SEGMENT_SIZE);
     const struct {
         const char* what;
         std::optional<std::size_t> failAt;  // of the input
@@ -100,10 +103,10 @@ TEST(SealStream, AReadOrAWriteThatFailsEndsInItsOutcome) {
         {"the first read", 0, SIZE_MAX, SealOutcome::InputFailed},
         {"the byte after the first segment", SEGMENT_SIZE - RECORDS_HEAD_SIZE, SIZE_MAX,
          SealOutcome::InputFailed},
-        {"in the second batch", (BATCH_SEGMENTS + 3) * SEGMENT_SIZE, SIZE_MAX,
+        {"many segments on", (MANY_SEGMENTS - 3) * SEGMENT_SIZE, SIZE_MAX,
          SealOutcome::InputFailed},
         {"the header only", std::nullopt, HEADER_SIZE, SealOutcome::OutputFailed},
-        {"a disk full in the second batch", std::nullopt, (BATCH_SEGMENTS + 3) * SEGMENT_SIZE,
+        {"a disk full many segments on", std::nullopt, (MANY_SEGMENTS - 3) * SEGMENT_SIZE,
          SealOutcome::OutputFailed},
     };
     for (const auto& c : cases) {
@@ -112,7 +115,7 @@ TEST(SealStream, AReadOrAWriteThatFailsEndsInItsOutcome) {
         ShortSink sink(c.room);
         ContainerWriter writer(sink);
         ASSERT_TRUE(writer.start(PASSWORD, SETTINGS.cost));
-        EXPECT_EQ(sealStream(input, writer, SETTINGS), c.outcome);
+        EXPECT_EQ(sealStream(input, writer, SETTINGS, [](std::uint64_t) {}), c.outcome);
     }
 }
 
