@@ -1,7 +1,9 @@
 // --threads reaches the pipelines: while a run of the built morvane-cli is at
 // work, its process has the threads that the count gives, and no others. The
 // run is held there by its terminal, whose output is stopped as Ctrl+S stops
-// it: the first line of progress blocks it while its threads are alive.
+// it: the first line of progress blocks it while its threads are alive. A
+// run that seals a pipe's data, which has no progress of bytes done, is held
+// by the pipe, which the test keeps open and empty.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/cli_run.h"
 #include "temp_folder.h"
 
 namespace {
@@ -31,7 +34,8 @@ constexpr char START_OUTPUT = '\x11';  // Ctrl+Q
 // morvane-cli on a terminal whose output is stopped before the run starts.
 class StoppedTerminalRun {
   public:
-    explicit StoppedTerminalRun(const std::vector<std::string>& arguments) {
+    // Standard input is the terminal, or `input` when there is one.
+    explicit StoppedTerminalRun(const std::vector<std::string>& arguments, int input = -1) {
         int terminal = -1;
         if (openpty(&controller_, &terminal, nullptr, nullptr, nullptr) != 0) return;
         termios mode{};
@@ -49,6 +53,7 @@ class StoppedTerminalRun {
         if (child_ == 0) {
             close(controller_);
             if (login_tty(terminal) != 0) _exit(126);
+            if (input >= 0 && dup2(input, STDIN_FILENO) != STDIN_FILENO) _exit(126);
             execv(MORVANE_CLI, argv.data());
             _exit(127);
         }
@@ -76,6 +81,25 @@ class StoppedTerminalRun {
             std::ifstream call("/proc/" + std::to_string(child_) + "/syscall");
             std::string line;
             if (std::getline(call, line) && line.rfind(expected.str(), 0) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Waits until one of the run's threads is blocked reading standard input;
+    // false when none is within a minute.
+    bool waitUntilBlockedOnStandardInput() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::ostringstream expected;
+        expected << SYS_read << " 0x0 ";
+        const std::filesystem::path tasks = "/proc/" + std::to_string(child_) + "/task";
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code error;
+            for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+                std::ifstream call(task.path() / "syscall");
+                std::string line;
+                if (std::getline(call, line) && line.rfind(expected.str(), 0) == 0) return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
@@ -167,6 +191,56 @@ TEST(ThreadCount, TheRunHasTheThreadsThatItsCountGives) {
         EXPECT_EQ(run.finish(), 0);
     }
     EXPECT_TRUE(readFile(folder.file("back 3")) == readFile(input));
+}
+
+// The data of `encrypt -` comes through a pipe: once the test has written all
+// but the end of it, the run waits in a read of standard input with its
+// pipeline's threads at work on what came before.
+TEST(ThreadCount, SealingAPipesDataHasTheThreadsThatItsCountGives) {
+    TempFolder folder;
+    const std::string encrypted = folder.file("piped.enc");
+    const std::string passwordFile = folder.file("password");
+    writeFile(passwordFile, "thread count\n");
+    // More segments than threads, fewer than the threads may take ahead.
+    const std::string data(std::size_t{40} << 20, 'p');
+    const std::size_t byDefault = std::min<std::size_t>(16, usableCpus());
+    const struct {
+        const char* what;
+        std::vector<std::string> threadOption;
+        std::size_t threads;
+    } cases[] = {
+        {"one thread", {"--threads", "1"}, 1},
+        {"three", {"--threads", "3"}, 3},
+        {"one per CPU", {}, byDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments{
+            "encrypt", "-", "-o", encrypted, "--force", "--password-file", passwordFile};
+        arguments.insert(arguments.end(), c.threadOption.begin(), c.threadOption.end());
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        StoppedTerminalRun run(arguments, ends[0]);
+        close(ends[0]);
+        ASSERT_TRUE(run.started());
+        std::size_t written = 0;
+        while (written < data.size()) {
+            const ssize_t got = write(ends[1], data.data() + written, data.size() - written);
+            if (got <= 0) break;
+            written += static_cast<std::size_t>(got);
+        }
+        ASSERT_EQ(written, data.size());
+        // All is written, so a read that waits finds the pipe empty.
+        ASSERT_TRUE(run.waitUntilBlockedOnStandardInput());
+        EXPECT_EQ(run.threads(), c.threads);
+        close(ends[1]);
+        EXPECT_EQ(run.finish(), 0);
+    }
+    const std::string back = folder.file("back");
+    EXPECT_EQ(
+        runMorvaneCli({"decrypt", encrypted, "-o", back, "--password-file", passwordFile}).status,
+        0);
+    EXPECT_TRUE(readFile(back) == data);
 }
 
 }  // namespace

@@ -9,14 +9,21 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 
+#include "cli/command_line.h"
+#include "cli/password_entry.h"
 #include "container/data_digest.h"
 #include "container_header.h"
 #include "operations/freed_block_keeper.h"
 #include "operations/operation_runs.h"
 #include "platform/text_bytes.h"
 #include "temp_folder.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -62,25 +69,105 @@ std::vector<Secret> secretsOf(const std::string& container) {
             {"the header key", text(headerKey)}};
 }
 
-enum class Operation { Encrypt, Decrypt };
-
-void PrintTo(Operation operation, std::ostream* out) {
-    *out << (operation == Operation::Encrypt ? "encrypt" : "decrypt");
+// What is searched for in the freed blocks: a secret from its second byte
+// on, as clearing a string leaves all but its first, and the start of that,
+// which a copy of the secret's first bytes alone holds too, as a string
+// that grew gives up.
+std::vector<std::string> partsOf(const std::string& secret) {
+    return {secret.substr(1), secret.substr(1, 16)};
 }
 
-class SecretsWiped : public ::testing::TestWithParam<Operation> {};
+// How many freed blocks hold a part of the secret.
+std::size_t blocksHoldingAPart(const FreedBlockKeeper& keeper, const std::string& secret) {
+    std::size_t blocks = 0;
+    for (const std::string& part : partsOf(secret)) blocks += keeper.blocksHolding(textBytes(part));
+    return blocks;
+}
+
+// The data from memory, read once from its start to its end as a pipe's.
+class DataStream : public ByteStream {
+  public:
+    explicit DataStream(const std::string& bytes) : bytes_(bytes) {}
+    std::optional<std::size_t> read(std::span<unsigned char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - at_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer.begin());
+        at_ += count;
+        return count;
+    }
+
+  private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+// Takes the data in order, as a pipe does, and compares it with what was
+// encrypted rather than keeping it, which would give up blocks that hold it.
+class ComparingSink : public ByteSink {
+  public:
+    explicit ComparingSink(const std::string& expected) : expected_(expected) {}
+    bool writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        if (offset != taken_ || bytes.size() > expected_.size() - taken_) return false;
+        same_ = same_ && std::equal(bytes.begin(), bytes.end(),
+                                    expected_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                    [](unsigned char a, char b) {
+                                        return a == static_cast<unsigned char>(b);
+                                    });
+        taken_ += bytes.size();
+        return true;
+    }
+    bool tookAll() const { return same_ && taken_ == expected_.size(); }
+
+  private:
+    const std::string& expected_;
+    std::uint64_t taken_ = 0;
+    bool same_ = true;
+};
+
+// Every way an operation runs: from the window (the dialog after the check),
+// from the console (the output known before, no output, a pipe either way).
+enum class Path {
+    EncryptFile,
+    EncryptPipe,
+    DecryptAfterCheck,
+    DecryptBeforeCheck,
+    Verify,
+    DecryptIntoPipe
+};
+
+struct PathCase {
+    Path path;
+    const char* name;
+};
+
+const PathCase PATHS[] = {
+    {Path::EncryptFile, "EncryptAFile"},
+    {Path::EncryptPipe, "EncryptAPipesData"},
+    {Path::DecryptAfterCheck, "DecryptAfterTheCheck"},
+    {Path::DecryptBeforeCheck, "DecryptIntoAnOutputKnownBefore"},
+    {Path::Verify, "Verify"},
+    {Path::DecryptIntoPipe, "DecryptIntoAPipe"},
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SecretsWiped : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
-    const bool encrypt = GetParam() == Operation::Encrypt;
+    const Path path = GetParam().path;
+    const bool encrypt = path == Path::EncryptFile || path == Path::EncryptPipe;
     const TempFolder folder;
     const std::string input = folder.file("plain.bin");
     const std::string encrypted = folder.file("encrypted.bin");
     const std::string decrypted = folder.file("decrypted.bin");
-    writeFile(input, sample());
+    const std::string data = sample();
+    writeFile(input, data);
     if (!encrypt) {
         ASSERT_EQ(encryptFile(input, encrypted, PASSWORD).boxes().back(),
                   successBox("加密", encrypted));
     }
+    const bool writesAFile = path != Path::Verify && path != Path::DecryptIntoPipe;
     const std::string output = encrypt ? encrypted : decrypted;
 
     // The port's own texts are made before the keeping starts and freed after
@@ -89,36 +176,142 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
     port.path = encrypt ? input : encrypted;
     port.password = port.confirm = PASSWORD;
     port.saveDialog = confirmWith(output);
+    DataStream stream(data);
+    ComparingSink sink(data);
     {
         FreedBlockKeeper keeper;
-        if (encrypt) {
-            EncryptOperation(port, cheapestSettings()).run();
-        } else {
-            DecryptOperation(port, cheapestSettings()).run();
+        switch (path) {
+            case Path::EncryptFile:
+                EncryptOperation(port, cheapestSettings()).run();
+                break;
+            case Path::EncryptPipe:
+                EncryptOperation(port, cheapestSettings(), stream).run();
+                break;
+            case Path::DecryptAfterCheck:
+                DecryptOperation(port, cheapestSettings()).run();
+                break;
+            case Path::DecryptBeforeCheck:
+                DecryptOperation(port, cheapestSettings(), OutputChosen::BeforeCheck).run();
+                break;
+            case Path::Verify:
+                DecryptOperation(port, cheapestSettings(), OutputChosen::Never).run();
+                break;
+            case Path::DecryptIntoPipe:
+                DecryptOperation(port, cheapestSettings(), sink).run();
+                break;
         }
         keeper.stop();
         ASSERT_FALSE(keeper.overflowed());
-        ASSERT_EQ(port.boxes(),
-                  std::vector<std::string>{successBox(encrypt ? "加密" : "解密", output)});
-        // The keeper sees what the operation frees: its copy of the chosen path.
-        EXPECT_GT(keeper.blocksHolding(textBytes(output)), 0u);
+        const std::vector<std::string> boxes = port.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes[0].rfind("box 64 ", 0), 0u) << boxes[0];
+        // The keeper sees what the operation frees: its copy of the path it
+        // read or chose.
+        EXPECT_GT(keeper.blocksHolding(textBytes(writesAFile ? output : port.path)), 0u);
 
         const std::vector<Secret> secrets = secretsOf(encrypted);
         ASSERT_EQ(secrets.size(), 7u);
         for (const Secret& secret : secrets) {
-            EXPECT_EQ(keeper.blocksHolding(textBytes(secret.bytes)), 0u)
+            EXPECT_EQ(blocksHoldingAPart(keeper, secret.bytes), 0u)
                 << "freed blocks still hold " << secret.name;
         }
     }
-    if (!encrypt) {
-        EXPECT_EQ(readFile(decrypted), sample());
+    if (encrypt) {
+        EXPECT_EQ(decryptFile(encrypted, decrypted, PASSWORD).boxes().back(),
+                  successBox("解密", decrypted));
+    }
+    if (path == Path::DecryptIntoPipe) {
+        EXPECT_TRUE(sink.tookAll());
+    } else if (path != Path::Verify) {
+        EXPECT_TRUE(readFile(decrypted) == data);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, SecretsWiped,
-                         ::testing::Values(Operation::Encrypt, Operation::Decrypt),
-                         [](const auto& info) {
-                             return info.param == Operation::Encrypt ? "Encrypt" : "Decrypt";
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, SecretsWiped, ::testing::ValuesIn(PATHS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Long enough that a string that holds it grows several times as it is read
+// a byte at a time, giving up each smaller copy.
+std::string longPassword() {
+    std::string password;
+    for (int i = 0; password.size() < 300; ++i)
+        password += "phrase " + std::to_string(i) + " 口令 ";
+    return password;
+}
+
+#ifndef _WIN32
+// Standard input from a pipe that holds these bytes, while it lives.
+class StandardInputFrom {
+  public:
+    explicit StandardInputFrom(const std::string& bytes) : saved_(dup(STDIN_FILENO)) {
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        ready_ = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        close(ends[1]);
+        ready_ = dup2(ends[0], STDIN_FILENO) == STDIN_FILENO && ready_;
+        close(ends[0]);
+    }
+    StandardInputFrom(const StandardInputFrom&) = delete;
+    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+    ~StandardInputFrom() {
+        dup2(saved_, STDIN_FILENO);
+        close(saved_);
+    }
+    bool ready() const { return ready_; }
+
+  private:
+    int saved_;
+    bool ready_ = false;
+};
+#endif
+
+// The password's line, read from a file or standard input a byte at a time,
+// leaves no copy of itself in the memory given back on the way: not as it
+// grows, not when it loses a byte-order mark, not once it is taken into
+// locked memory for the run.
+TEST(PasswordReading, NoFreedBlockHoldsThePassword) {
+    const std::string password = longPassword();
+    const TempFolder folder;
+    const std::string passwordFile = folder.file("password.txt");
+    const struct {
+        const char* what;
+        std::string content;
+        bool fromStandardInput;
+    } cases[] = {
+        {"a file", password + "\nthe next line", false},
+        {"a file with a byte-order mark", "\xEF\xBB\xBF" + password + "\r\n", false},
+        {"a file without a line end", password, false},
+#ifndef _WIN32
+        {"standard input", password + "\nthe data", true},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(passwordFile, c.content);
+        const std::vector<std::string> arguments =
+            c.fromStandardInput
+                ? std::vector<std::string>{"decrypt", "x.enc", "--password-stdin"}
+                : std::vector<std::string>{"decrypt", "x.enc", "--password-file", passwordFile};
+        const ParsedCommandLine parsed = parseCommandLine(arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+#ifndef _WIN32
+        std::optional<StandardInputFrom> input;
+        if (c.fromStandardInput) {
+            input.emplace(c.content);
+            ASSERT_TRUE(input->ready());
+        }
+#endif
+        FreedBlockKeeper keeper;
+        {
+            EnteredPasswords entered;
+            ASSERT_TRUE(enterPasswords(std::get<CommandLine>(parsed), entered));
+            EXPECT_EQ(entered.password.view(), password);
+            EXPECT_EQ(entered.confirm.view(), password);
+        }
+        keeper.stop();
+        ASSERT_FALSE(keeper.overflowed());
+        EXPECT_EQ(blocksHoldingAPart(keeper, password), 0u);
+    }
+}
 
 }  // namespace
