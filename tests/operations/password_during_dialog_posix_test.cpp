@@ -160,7 +160,9 @@ TEST(PasswordDuringDialog, NoOperationHoldsItWhileTheDataIsRead) {
         ASSERT_EQ(port.boxes().size(), 1u);
         EXPECT_EQ(port.boxes()[0].rfind("box 64 ", 0), 0u) << port.boxes()[0];
         EXPECT_EQ(port.heldWhileRead, false);
-        if (c.way == Way::DecryptIntoPipe) EXPECT_TRUE(sink.taken == data);
+        if (c.way == Way::DecryptIntoPipe) {
+            EXPECT_TRUE(sink.taken == data);
+        }
     }
 }
 
