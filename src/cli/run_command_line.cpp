@@ -5,6 +5,7 @@
 #include "cli/console_form_port.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
+#include "cli/set_keys.h"
 #include "cli/standard_data.h"
 #include "cli/stream_directions.h"
 #include "console/standard_streams.h"
@@ -31,22 +32,22 @@ bool decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort&
 // messages are the program's own. The output stands in the arguments before
 // the run begins, so a decryption into a file reads its container once.
 bool runOperation(Command command, const OperationSettings& settings, const std::string& file,
-                  const std::string& target, ConsoleFormPort& port) {
+                  const std::string& target, ConsoleFormPort& port, const DerivedKeys* derived) {
     switch (command) {
         case Command::Encrypt:
             if (file == STANDARD_STREAM) {
                 StandardInputData data;
                 EncryptOperation(port, settings, data).run();
             } else {
-                EncryptOperation(port, settings).run();
+                EncryptOperation(port, settings, derived).run();
             }
             break;
         case Command::Decrypt:
             if (target == STANDARD_STREAM) return decryptToStandardOutput(settings, port);
-            DecryptOperation(port, settings, OutputChosen::BeforeCheck).run();
+            DecryptOperation(port, settings, OutputChosen::BeforeCheck, derived).run();
             break;
         case Command::Verify:
-            DecryptOperation(port, settings, OutputChosen::Never).run();
+            DecryptOperation(port, settings, OutputChosen::Never, derived).run();
             break;
     }
     return port.succeeded();
@@ -102,13 +103,18 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     OperationSettings settings = OperationSettings::standard();
     if (commandLine.threads != 0) settings.threads = commandLine.threads;
     const std::string noTarget;
+    // The files go one after another; their keys are derived side by side.
+    const std::unique_ptr<KeyDerivations> derivations =
+        keysOfSet(commandLine, refused, settings, entered.password);
     for (std::size_t i = 0; i < count; ++i) {
         if (refused[i]) continue;
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
         const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];
         ConsoleFormPort port(commandLine.files[i], target, commandLine.force, entered, place);
-        if (!runOperation(commandLine.command, settings, commandLine.files[i], target, port)) {
+        const std::unique_ptr<DerivedKeys> derived = derivations ? derivations->take(i) : nullptr;
+        if (!runOperation(commandLine.command, settings, commandLine.files[i], target, port,
+                          derived.get())) {
             failed = true;
         }
     }

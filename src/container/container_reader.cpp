@@ -6,13 +6,18 @@
 
 #include "container/plain_buffer.h"
 
-Verdict ContainerReader::open(const ByteSource& source, std::string_view password) {
+Verdict ContainerReader::open(const ByteSource& source, std::string_view password,
+                              const DerivedKeys* derived) {
     source_ = nullptr;
     layout_.reset();
     if (source.size() < HEADER_SIZE) return Verdict::NotContainer;
     if (!source.readAt(0, header_)) return Verdict::Unreadable;
     if (!isReadableHeader(header_)) return Verdict::NotContainer;
-    if (!deriveKeys(password, header_, keys_)) return Verdict::Unreadable;
+    if (derived && derived->header == header_) {
+        copyKeys(derived->keys, keys_);
+    } else if (!deriveKeys(password, header_, keys_)) {
+        return Verdict::Unreadable;
+    }
     if (!headerIsAuthentic(header_, keys_.header)) return Verdict::WrongPassword;
     cipher_.emplace(keys_.payload, header_);
     source_ = &source;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "container/byte_source.h"
+#include "container/derived_keys.h"
 #include "container/header.h"
 #include "container/keys.h"
 #include "container/records.h"
@@ -26,8 +27,11 @@ class ContainerReader {
 
     // The header's bounds are checked before the key derivation, so no file
     // chooses how much memory or time a reader spends on it. Sound when the
-    // header is a container's and authentic under this password.
-    [[nodiscard]] Verdict open(const ByteSource& source, std::string_view password);
+    // header is a container's and authentic under this password. Keys
+    // derived ahead under this password are taken when their header is the
+    // one the source begins with now; else they are derived here.
+    [[nodiscard]] Verdict open(const ByteSource& source, std::string_view password,
+                               const DerivedKeys* derived = nullptr);
     // Reads from another source under the keys already derived: Sound when
     // it begins with the same header, Tampered when it begins with another.
     // The layout is then the new source's.

@@ -6,9 +6,15 @@
 #include "container/records.h"
 #include "platform/secret_text.h"
 
-bool ContainerWriter::start(std::string_view password, KdfCost cost) {
-    std::optional<Header> header = newHeader(cost);
-    if (!header || !deriveKeys(password, *header, keys_)) return false;
+bool ContainerWriter::start(std::string_view password, KdfCost cost, const DerivedKeys* derived) {
+    std::optional<Header> header;
+    if (derived && isReadableHeader(derived->header) && headerCost(derived->header) == cost) {
+        header = derived->header;
+        copyKeys(derived->keys, keys_);
+    } else {
+        header = newHeader(cost);
+        if (!header || !deriveKeys(password, *header, keys_)) return false;
+    }
     passwordDigest_ = LockedText(passwordDigest(password));
     signHeader(*header, keys_.header);
     cipher_.emplace(keys_.payload, *header);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "container/byte_source.h"
+#include "container/derived_keys.h"
 #include "container/header.h"
 #include "container/keys.h"
 #include "container/segment_cipher.h"
@@ -24,8 +25,11 @@ class ContainerWriter {
 
     // Derives the keys, takes the password's digest for the records and
     // writes the header. False when the cost is one a reader would refuse,
-    // the key derivation has no memory, or the write fails.
-    [[nodiscard]] bool start(std::string_view password, KdfCost cost);
+    // the key derivation has no memory, or the write fails. Keys derived
+    // ahead for a new header of this cost under this password are taken
+    // with their header instead of deriving them here.
+    [[nodiscard]] bool start(std::string_view password, KdfCost cost,
+                             const DerivedKeys* derived = nullptr);
 
     ByteSink& sink() { return sink_; }
     // After start(). Safe on several threads at once.

@@ -39,6 +39,11 @@ bool deriveKeys(std::string_view password, const Header& header, ContainerKeys& 
     return true;
 }
 
+void copyKeys(const ContainerKeys& from, ContainerKeys& to) {
+    std::copy_n(from.payload.data(), SecretKey::SIZE, to.payload.data());
+    std::copy_n(from.header.data(), SecretKey::SIZE, to.header.data());
+}
+
 void signHeader(Header& header, const SecretKey& headerKey) {
     const Mac mac = headerMac(header, headerKey);
     std::copy(mac.begin(), mac.end(), header.begin() + HEADER_SIGNED_SIZE);

@@ -14,6 +14,9 @@ struct ContainerKeys {
 
 // False when the key derivation cannot run: no memory for it.
 [[nodiscard]] bool deriveKeys(std::string_view password, const Header& header, ContainerKeys& keys);
+// Keys derived before, taken into another container's own: a key stays
+// where it is made, as a cipher keeps a reference to it.
+void copyKeys(const ContainerKeys& from, ContainerKeys& to);
 
 void signHeader(Header& header, const SecretKey& headerKey);
 // Compared in constant time. A wrong password and an altered header both fail.

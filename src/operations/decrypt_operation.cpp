@@ -40,7 +40,7 @@ void DecryptOperation::decrypt() {
 
     ContainerFile container;
     RecordsHead head;
-    Verdict verdict = container.open(path, password.view());
+    Verdict verdict = container.open(path, password.view(), derived_);
     if (verdict == Verdict::Sound) verdict = container.reader().checkRecords(password.view(), head);
     if (verdict != Verdict::Sound) return refuse(verdict, false);
     // The keys are derived and the digests agree: nothing needs the password

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "container/byte_source.h"
+#include "container/derived_keys.h"
 #include "operations/form_port.h"
 #include "operations/messages.h"
 #include "pipeline/operation_settings.h"
@@ -30,9 +31,13 @@ enum class OutputChosen { AfterCheck, BeforeCheck, Never, IntoStream };
 // out at a place the user confirms. Runs on a worker thread.
 class DecryptOperation {
   public:
+    // With keys derived ahead for the file's header under the password the
+    // port gives, when there are some: a run of several files derives them
+    // side by side.
     DecryptOperation(FormPort& port, const OperationSettings& settings,
-                     OutputChosen chosen = OutputChosen::AfterCheck)
-        : port_(port), settings_(settings), chosen_(chosen) {}
+                     OutputChosen chosen = OutputChosen::AfterCheck,
+                     const DerivedKeys* derived = nullptr)
+        : port_(port), settings_(settings), chosen_(chosen), derived_(derived) {}
     // The stream must outlive the operation; it takes the data in order.
     DecryptOperation(FormPort& port, const OperationSettings& settings, ByteSink& stream)
         : port_(port), settings_(settings), chosen_(OutputChosen::IntoStream), stream_(&stream) {}
@@ -51,4 +56,5 @@ class DecryptOperation {
     OperationSettings settings_;
     OutputChosen chosen_;
     ByteSink* stream_ = nullptr;  // into a stream
+    const DerivedKeys* derived_ = nullptr;
 };

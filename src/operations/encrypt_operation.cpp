@@ -74,7 +74,7 @@ void EncryptOperation::encrypt() {
     if (!file) return failWith(Failure::EncryptedFileNotCreated);
     FileSink sink(*file);
     ContainerWriter writer(sink);
-    if (!writer.start(password.view(), settings_.cost)) {
+    if (!writer.start(password.view(), settings_.cost, derived_)) {
         return failWith(Failure::EncryptedFileNotCreated);
     }
     // The keys are derived and the writer holds the password's digest:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "container/derived_keys.h"
 #include "operations/form_port.h"
 #include "pipeline/byte_stream.h"
 #include "pipeline/operation_settings.h"
@@ -8,8 +9,12 @@
 // user confirms. Runs on a worker thread; every outcome goes through notify.
 class EncryptOperation {
   public:
-    EncryptOperation(FormPort& port, const OperationSettings& settings)
-        : port_(port), settings_(settings) {}
+    // With keys derived ahead for a new container under the password the
+    // port gives, when there are some: a run of several files derives them
+    // side by side.
+    EncryptOperation(FormPort& port, const OperationSettings& settings,
+                     const DerivedKeys* derived = nullptr)
+        : port_(port), settings_(settings), derived_(derived) {}
     // The data from a stream, read to its end, instead of the path box's
     // file. The stream must outlive the operation.
     EncryptOperation(FormPort& port, const OperationSettings& settings, ByteStream& input)
@@ -22,4 +27,5 @@ class EncryptOperation {
     FormPort& port_;
     OperationSettings settings_;
     ByteStream* stream_ = nullptr;
+    const DerivedKeys* derived_ = nullptr;
 };

@@ -1,10 +1,11 @@
 #include "pipeline/container_file.h"
 
-Verdict ContainerFile::open(const std::string& path, std::string_view password) {
+Verdict ContainerFile::open(const std::string& path, std::string_view password,
+                            const DerivedKeys* derived) {
     path_ = path;
     if (!openPath()) return Verdict::Unreadable;
     size_ = file_->size();
-    return reader_.open(*source_, password);
+    return reader_.open(*source_, password, derived);
 }
 
 void ContainerFile::close() {

@@ -18,8 +18,10 @@ class ContainerFile {
     ContainerFile(const ContainerFile&) = delete;
     ContainerFile& operator=(const ContainerFile&) = delete;
 
-    // Unreadable when the file cannot be opened, else what the reader says.
-    [[nodiscard]] Verdict open(const std::string& path, std::string_view password);
+    // Unreadable when the file cannot be opened, else what the reader says,
+    // with the keys derived ahead when there are some (ContainerReader::open).
+    [[nodiscard]] Verdict open(const std::string& path, std::string_view password,
+                               const DerivedKeys* derived = nullptr);
     // After a Sound open or reopen, until close.
     const ContainerReader& reader() const { return reader_; }
     // Lets go of the file but keeps the keys, so that it may be read again.
