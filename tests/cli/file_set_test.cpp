@@ -1,0 +1,131 @@
+// A run of several files derives their keys side by side and takes the
+// files one after another: each file is sealed under a salt and nonce
+// prefix of its own, every one comes back, and what goes wrong with one in
+// the middle of the set is said of that one alone, the others done as if it
+// were not there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "cli/cli_run.h"
+#include "cli/cli_texts.h"
+#include "cli/container_set.h"
+#include "container_header.h"
+#include "temp_folder.h"
+
+namespace {
+
+// The lines of standard error that name the file.
+std::vector<std::string> linesNaming(const std::string& text, const std::string& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("“" + file + "”") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+bool saysOnce(const std::string& text, const std::string& file, const std::string& message) {
+    const std::vector<std::string> lines = linesNaming(text, file);
+    return lines.size() == 1 && lines[0].find(message) != std::string::npos;
+}
+
+TEST(FileSet, EachFileIsSealedUnderASaltOfItsOwnAndComesBack) {
+    TempFolder folder;
+    const std::vector<std::pair<std::string, std::size_t>> inputs = {
+        {"empty", 0},       {"one byte", 1},     {"segments", 2'500'003},
+        {"a MiB", 1 << 20}, {"small.txt", 1000}, {"二.bin", 70'000},
+    };
+    std::vector<std::string> arguments = {"encrypt"};
+    for (const auto& [name, size] : inputs) {
+        writeFile(folder.file(name), someBytes(size));
+        arguments.push_back(folder.file(name));
+    }
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    std::filesystem::create_directory(fsPath(folder.file("sealed")));
+    std::filesystem::create_directory(fsPath(folder.file("back")));
+    arguments.insert(arguments.end(),
+                     {"-o", folder.file("sealed/"), "--password-file", folder.file("key")});
+    const CliRun sealed = runMorvaneCli(arguments);
+    ASSERT_EQ(sealed.status, 0) << sealed.err;
+
+    std::set<std::string> salts, prefixes;
+    arguments = {"decrypt"};
+    for (const auto& [name, size] : inputs) {
+        const std::string container = folder.file("sealed/已加密_" + name);
+        const std::optional<ContainerHeader> header = containerHeader(readFile(container));
+        ASSERT_TRUE(header) << name;
+        salts.insert(header->salt);
+        prefixes.insert(header->noncePrefix);
+        arguments.push_back(container);
+    }
+    EXPECT_EQ(salts.size(), inputs.size());
+    EXPECT_EQ(prefixes.size(), inputs.size());
+
+    arguments.insert(arguments.end(),
+                     {"-o", folder.file("back/"), "--password-file", folder.file("key")});
+    const CliRun opened = runMorvaneCli(arguments);
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    for (const auto& [name, size] : inputs) {
+        EXPECT_TRUE(readFile(folder.file("back/已解密_" + name)) == someBytes(size)) << name;
+    }
+}
+
+TEST(FileSet, AFileThatFailsInTheMiddleIsReportedAlone) {
+    TempFolder folder;
+    makeContainerSet(folder);
+    std::string salted = readFile(folder.file("已加密_a.txt"));
+    salted[21] ^= 1;  // the salt
+    writeFile(folder.file("salted.bin"), salted);
+    std::string unmarked = readFile(folder.file("已加密_a.txt"));
+    unmarked[0] ^= 1;  // the magic
+    writeFile(folder.file("unmarked.bin"), unmarked);
+    // Each output has a name of its own.
+    writeFile(folder.file("a again.bin"), readFile(folder.file("已加密_a.txt")));
+    writeFile(folder.file("b again.bin"), readFile(folder.file("已加密_b 二.bin")));
+    // The failures between files that open, each followed by one.
+    const std::vector<std::string> set = {"已加密_a.txt", "other.bin",   "已加密_b 二.bin",
+                                          "salted.bin",   "a again.bin", "unmarked.bin",
+                                          "tampered.bin", "b again.bin"};
+    const std::vector<std::pair<std::string, std::string>> failures = {
+        {"other.bin", "不正确的密码！"},
+        {"salted.bin", "不正确的密码！"},
+        {"unmarked.bin", "指定文件不是加密文件！"},
+        {"tampered.bin", "文件已经被非法篡改！"},
+    };
+    for (const std::string command : {"verify", "decrypt"}) {
+        SCOPED_TRACE(command);
+        const TempFolder out;
+        std::vector<std::string> arguments = {command};
+        for (const std::string& name : set) arguments.push_back(folder.file(name));
+        if (command == "decrypt") {
+            arguments.insert(arguments.end(), {"-o", out.file("")});
+        }
+        arguments.insert(arguments.end(), {"--password-file", folder.file("key")});
+        const CliRun run = runMorvaneCli(arguments);
+        EXPECT_NE(run.status, 0);
+        for (const auto& [name, message] : failures) {
+            EXPECT_TRUE(saysOnce(run.err, folder.file(name), message)) << name << ":\n" << run.err;
+        }
+        for (const std::string good :
+             {"已加密_a.txt", "已加密_b 二.bin", "a again.bin", "b again.bin"}) {
+            EXPECT_TRUE(linesNaming(run.err, folder.file(good)).empty()) << good << ":\n"
+                                                                         << run.err;
+        }
+        if (command == "decrypt") {
+            const std::string a = readFile(folder.file("a.txt"));
+            const std::string b = readFile(folder.file("b 二.bin"));
+            EXPECT_TRUE(readFile(out.file("已解密_a.txt")) == a);
+            EXPECT_TRUE(readFile(out.file("已解密_a again.bin")) == a);
+            EXPECT_TRUE(readFile(out.file("已解密_b 二.bin")) == b);
+            EXPECT_TRUE(readFile(out.file("已解密_b again.bin")) == b);
+            EXPECT_EQ(out.names(),
+                      (std::vector<std::string>{"已解密_a again.bin", "已解密_a.txt",
+                                                "已解密_b again.bin", "已解密_b 二.bin"}));
+        }
+    }
+}
+
+}  // namespace
