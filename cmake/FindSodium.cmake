@@ -18,10 +18,16 @@ if(WIN32)
     find_file(Sodium_LICENSE LICENSE PATHS ${_sodium_prefixes} PATH_SUFFIXES share/licenses/libsodium
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 else()
-    find_package(PkgConfig REQUIRED)
-    pkg_check_modules(PC_Sodium QUIET libsodium)
+    # pkg-config only as a hint: libsodium-dev in its standard place needs none.
+    find_package(PkgConfig QUIET)
+    if(PKG_CONFIG_FOUND)
+        pkg_check_modules(PC_Sodium QUIET libsodium)
+    endif()
     find_path(Sodium_INCLUDE_DIR sodium.h HINTS ${PC_Sodium_INCLUDE_DIRS})
     find_library(Sodium_LIBRARY NAMES sodium HINTS ${PC_Sodium_LIBRARY_DIRS})
+    # Debian's statement of libsodium's copyright and licences, which the
+    # Linux release ships, as it links the library into the program.
+    find_file(Sodium_LICENSE copyright PATHS /usr/share/doc/libsodium-dev NO_DEFAULT_PATH)
 endif()
 
 include(FindPackageHandleStandardArgs)
