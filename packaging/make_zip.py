@@ -5,6 +5,9 @@ usage: make_zip.py ZIP FOLDER NAME...
 
 Names that are not ASCII are stored as UTF-8 and flagged so, which Windows'
 own zip folders read; without the flag they would show in the OEM code page.
+Debian's unzip shows such a name of an entry made on Windows as garbage,
+flag or not; it takes the name from Info-ZIP's Unicode Path extra field
+instead, which each such name is given too.
 The zip is written beside its final name and moved there, so an interrupted
 build never leaves a zip that looks finished.
 
@@ -14,9 +17,24 @@ that is set (the release's commit time, from scripts/package) and else its
 file's time, and none carries the builder's permissions.
 """
 import os
+import struct
 import sys
 import time
 import zipfile
+import zlib
+
+# The Info-ZIP Unicode Path extra field: its tag, then the size of what
+# follows, a version (1), the CRC-32 of the header's own name field and the
+# name in UTF-8. The CRC lets a reader tell that a tool which does not know
+# the field renamed the entry, leaving the field behind.
+UNICODE_PATH_TAG = 0x7075
+UNICODE_PATH_VERSION = 1
+
+
+def unicode_path_field(name):
+    utf8 = name.encode("utf-8")
+    return struct.pack("<HHBI", UNICODE_PATH_TAG, 1 + 4 + len(utf8), UNICODE_PATH_VERSION,
+                       zlib.crc32(utf8)) + utf8
 
 
 def entry(name, path):
@@ -26,6 +44,10 @@ def entry(name, path):
     # Made as on Windows, whose attributes are none of these files' business.
     info.create_system = 0
     info.external_attr = 0
+    if not name.isascii():
+        # zipfile stores such a name in UTF-8, so the header's field and the
+        # extra field hold the same bytes.
+        info.extra = unicode_path_field(name)
     return info
 
 

@@ -4,9 +4,14 @@ its programs are the ones this build made and the tests ran.
 
 usage: zip_contents_test.py ZIP MORVANE_EXE MORVANE_CLI_EXE SODIUM_LICENSE LICENSE
 """
+import os
+import struct
+import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
+import zlib
 
 ZIP, MORVANE_EXE, MORVANE_CLI, SODIUM_LICENSE, LICENSE = sys.argv[1:6]
 GUIDE = "使用说明.txt"
@@ -43,6 +48,20 @@ class ZipContents(unittest.TestCase):
         self.assertEqual(guide.count(b"\n"), guide.count(b"\r\n"))
         # Windows shows a name without the UTF-8 flag in the OEM code page.
         self.assertTrue(self.zip.getinfo(GUIDE).flag_bits & UTF8_NAME_FLAG)
+
+    def test_debians_unzip_reads_the_guides_name(self):
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        listed = subprocess.run(["unzip", "-l", ZIP], env=environment, capture_output=True,
+                                check=True).stdout.decode("utf-8", "replace")
+        self.assertIn(f"   {GUIDE}\n", listed)
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["unzip", "-q", ZIP, "-d", folder], env=environment, check=True)
+            self.assertEqual(set(os.listdir(folder)), NAMES)
+        # What it reads is the Unicode Path extra field, which other readers
+        # take only with the CRC of the name it stands for.
+        name = GUIDE.encode("utf-8")
+        self.assertEqual(self.zip.getinfo(GUIDE).extra,
+                         struct.pack("<HHBI", 0x7075, 5 + len(name), 1, zlib.crc32(name)) + name)
 
     def test_licences_are_the_projects_and_libsodiums_own(self):
         self.assertEqual(self.zip.read("LICENSE.txt"), windows_text(LICENSE))
