@@ -118,6 +118,7 @@ void KeyDerivations::serve() {
             derived_[file] = std::move(derived);
         }
         done_[file] = true;
+        if (next_ == headers_.size() && running_ == 0) password_.wipe();
         changed_.notify_all();
     }
 }

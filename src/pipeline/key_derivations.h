@@ -41,7 +41,7 @@ class KeyDerivations {
                                                         const std::vector<bool>& leftOut);
 
     // Starts the derivations of the files that have a header, under a copy
-    // of the password.
+    // of the password, which is wiped as soon as the last one is done.
     KeyDerivations(std::vector<std::optional<Header>> headers, const LockedText& password,
                    std::size_t cpus);
     KeyDerivations(const KeyDerivations&) = delete;
@@ -60,7 +60,7 @@ class KeyDerivations {
     bool mayBegin() const;
 
     const std::vector<std::optional<Header>> headers_;
-    const LockedText password_;
+    LockedText password_;  // wiped once the last derivation is done
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<DerivedKeys>> derived_;
