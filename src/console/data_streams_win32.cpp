@@ -4,6 +4,7 @@
 
 #include "console/data_streams.h"
 #include "console/write_all_win32.h"
+#include "platform/failure_reason.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
         if (!ReadFile(input, buffer.data() + got, asked, &read, nullptr)) {
             // The writing end of a pipe closed: the data's end.
             if (GetLastError() == ERROR_BROKEN_PIPE) break;
-            return std::nullopt;
+            return noted(std::nullopt);
         }
         if (read == 0) break;
         got += read;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/failure_reason.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/open_folder_posix.h"
@@ -22,9 +23,10 @@ static constexpr int NO_FILE = -1;
 // between.
 std::optional<InputFile> InputFile::open(const std::string& path) {
     struct stat named {};
-    if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    if (stat(path.c_str(), &named) != 0) return noted(std::nullopt);
+    if (!S_ISREG(named.st_mode)) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return noted(std::nullopt);
     const std::optional<Version> version = versionOf(fd);
     if (!version) {
         ::close(fd);
@@ -71,7 +73,8 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
         const ssize_t got =
             ::pread(file_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0) return noted(false);
+        if (got == 0) return false;
         buffer = buffer.subspan(static_cast<std::size_t>(got));
         offset += static_cast<std::uint64_t>(got);
     }
@@ -92,6 +95,7 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
             identifyTemporaryFile(temporary, fd);
             return ReplacingFile(fd, temporary);
         }
+        if (errno != EEXIST) noteFailedCall();
         const int error = errno;
         forgetTemporaryFile(temporary);
         if (error != EEXIST) return std::nullopt;
@@ -135,7 +139,7 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(file_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put <= 0) return noted(false);
         bytes = bytes.subspan(static_cast<std::size_t>(put));
         offset += static_cast<std::uint64_t>(put);
     }
@@ -206,12 +210,13 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const bool flushed = mode && fchmod(file_, *mode) == 0 && fsync(file_) == 0;
     if (!flushed || !holdsOurFile(temporary_, file_) ||
         !renameInto(temporary_, file_, target, existing)) {
+        noteFailedCall();
         discard();
         return false;
     }
     forgetTemporaryFile(temporary_);
     temporary_.clear();
-    const bool lasting = flushFolderOf(target, file_);
+    const bool lasting = flushFolderOf(target, file_) || noted(false);
     // Flushed before the rename: closing it has nothing left to report.
     ::close(file_);
     file_ = NO_FILE;

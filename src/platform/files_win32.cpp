@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/failure_reason.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/long_path_win32.h"
@@ -29,7 +30,7 @@ std::optional<InputFile> InputFile::open(const std::string& path) {
     HANDLE file = CreateFileW(apiPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (file == INVALID_HANDLE_VALUE) return noted(std::nullopt);
     const std::optional<Version> version = versionOf(file);
     if (!version) {
         CloseHandle(file);
@@ -106,7 +107,8 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
         const DWORD want = static_cast<DWORD>(std::min(buffer.size(), IO_PIECE));
         OVERLAPPED place = at(offset);
         DWORD got = 0;
-        if (!ReadFile(file_, buffer.data(), want, &got, &place) || got == 0) return false;
+        if (!ReadFile(file_, buffer.data(), want, &got, &place)) return noted(false);
+        if (got == 0) return false;
         buffer = buffer.subspan(got);
         offset += got;
     }
@@ -133,7 +135,7 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         });
         if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, temporary);
-        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+        if (GetLastError() != ERROR_FILE_EXISTS) return noted(std::nullopt);
     }
     return std::nullopt;
 }
@@ -163,7 +165,7 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
         const DWORD want = static_cast<DWORD>(std::min(bytes.size(), IO_PIECE));
         OVERLAPPED place = at(offset);
         DWORD put = 0;
-        if (!WriteFile(file_, bytes.data(), want, &put, &place) || put == 0) return false;
+        if (!WriteFile(file_, bytes.data(), want, &put, &place) || put == 0) return noted(false);
         bytes = bytes.subspan(put);
         offset += put;
     }
@@ -172,13 +174,14 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
 
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     if (!putInPlace(file_, apiPath(target), existing)) {
+        noteFailedCall();
         discard();
         return false;
     }
     temporary_.clear();
     // Once more, now under the target's name, so that the rename too is on
     // disk when success is reported.
-    const bool lasting = FlushFileBuffers(file_) != 0;
+    const bool lasting = FlushFileBuffers(file_) != 0 || noted(false);
     CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
     return lasting;
 }
