@@ -21,6 +21,8 @@ struct CommandLine {
     std::vector<std::string> files;     // one at least
     std::optional<std::string> output;  // -o; else beside each input
     bool force = false;                 // replace an existing output
+    bool restoreNames = false;          // decrypt: 已加密_X and X.enc give X
+    bool quiet = false;                 // say only what failed
     PasswordSource passwordSource = PasswordSource::Prompt;
     std::string passwordFile;
     std::size_t threads = 0;  // 0: one per CPU
@@ -29,6 +31,8 @@ struct CommandLine {
 struct HelpRequest {};
 struct VersionRequest {};
 
+// What is wrong, as the first line says it (cli/phrases.h), or nothing at
+// all for a command line with no arguments.
 struct UsageError {
     std::string reason;
 };
@@ -37,8 +41,6 @@ using ParsedCommandLine = std::variant<CommandLine, HelpRequest, VersionRequest,
 
 // The arguments after the program's own name, as UTF-8 text.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
-
-extern const char* const USAGE;
 
 // What --version prints: the program's name and the product's version.
 extern const char* const VERSION_LINE;

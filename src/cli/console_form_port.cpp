@@ -2,56 +2,102 @@
 
 #include "cli/command_line.h"
 #include "cli/output_target.h"
+#include "cli/phrases.h"
+#include "cli/terminal_quoting.h"
 #include "console/standard_streams.h"
-#include "operations/notify.h"
+#include "console/terminal_width.h"
 #include "operations/path_parts.h"
-#include "platform/gcc_false_positive.h"
+#include "platform/failure_reason.h"
+
+namespace {
+
+// The operations' titles, which say what they are doing.
+const std::string ENCRYPTING_TITLE = "正在加密";
+const std::string CHECKING_TITLE = "正在校验数据";
+const std::string DECRYPTING_TITLE = "正在解密";
+
+}  // namespace
 
 ConsoleFormPort::ConsoleFormPort(const std::string& file, const std::string& target, bool force,
-                                 const EnteredPasswords& entered, std::optional<PlaceInRun> place)
-    : file_(file), target_(target), force_(force), entered_(entered) {
-    std::string label;
+                                 const EnteredPasswords& entered, std::optional<PlaceInRun> place,
+                                 RunOutcome& run)
+    : file_(file), target_(target), force_(force), entered_(entered), run_(run) {
+    forgetFailedCall();
     if (place) {
-        errorPrefix_ = "morvane-cli: “" + file + "”: ";
-        // A literal before a string: GCC 12's false overlap.
-        GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
-        label = "[" + std::to_string(place->number) + "/" + std::to_string(place->count) + "] " +
-                fileNamePart(file) + "  ";
-        GCC_FALSE_POSITIVE_END
+        place_.append("[").append(std::to_string(place->number)).append("/");
+        place_.append(std::to_string(place->count)).append("]");
     }
-    if (standardErrorIsTerminal()) {
-        progress_.emplace(writeStandardError, ProgressLine::Clock::now, std::move(label));
+    if (standardErrorIsTerminal() && !run_.quiet()) {
+        progress_.emplace(writeStandardError, standardErrorColumns);
     }
+}
+
+ExitStatus ConsoleFormPort::status() const {
+    if (failed_) return *failed_;
+    return succeeded_ ? ExitStatus::Done : ExitStatus::OtherFailure;
+}
+
+bool ConsoleFormPort::passwordOpened() const {
+    return succeeded_ || failure_ == Failure::Tampered ||
+           failure_ == Failure::DecryptedFileNotCreated;
+}
+
+// A decryption that checked the whole file first writes in its second pass;
+// one that checks as it goes decrypts.
+void ConsoleFormPort::setTitle(const std::string& title) {
+    pass_ = title == ENCRYPTING_TITLE   ? &PASS_ENCRYPTING
+            : title == CHECKING_TITLE   ? &PASS_CHECKING
+            : title == DECRYPTING_TITLE ? (checked_ ? &PASS_WRITING : &PASS_DECRYPTING)
+                                        : nullptr;
+    if (progress_ && pass_) progress_->setLabel({say(*pass_), place_, fileNamePart(file_)});
 }
 
 void ConsoleFormPort::showProgress(const Progress& progress) {
+    if (progress.state == Progress::State::Partial && pass_ == &PASS_CHECKING) checked_ = true;
     if (progress_) progress_->show(progress);
 }
 
-// Errors go to standard error, everything else to standard output.
+void ConsoleFormPort::fail(const std::string& text) {
+    const std::optional<Failure> failure = failureOfMessage(text);
+    failure_ = failure;
+    failed_ = failure ? statusOf(*failure) : ExitStatus::OtherFailure;
+    std::string line = say(ABOUT_FILE, {file_}) + quotedForTerminal(text);
+    if (failure && failureHasSystemReason(*failure)) {
+        if (const std::string reason = failedCallReason(); !reason.empty()) {
+            line += say(BECAUSE, {reason});
+        }
+    }
+    complain(line);
+    if (failure != Failure::WrongPassword) return;
+    if (run_.passwordOpenedAny()) {
+        sayHeaderMayBeDamaged(file_);
+    } else {
+        run_.doubt(file_);
+    }
+}
+
 void ConsoleFormPort::showMessageBox(const std::string& text, MessageKind kind,
                                      const std::string&) {
     switch (kind) {
         case MessageKind::Error:
-            failed_ = true;
-            writeStandardError(errorPrefix_ + text + "\n");
+            fail(text);
             return;
         case MessageKind::Success:
             succeeded_ = true;
             // Standard output that holds the data takes nothing else.
-            if (target_ == STANDARD_STREAM) return;
+            if (target_ == STANDARD_STREAM || run_.quiet()) return;
             break;
         case MessageKind::Plain:
             break;
     }
-    writeStandardOutput(text + "\n");
+    writeStandardOutput(quotedForTerminal(text) + "\n");
 }
 
 // Asked again, as the target may have appeared since the run began.
 std::optional<SaveChoice> ConsoleFormPort::runSaveDialog(const SaveDialogPreset&) {
     if (const std::optional<std::string> refusal = targetRefusal(target_, force_)) {
-        failed_ = true;
-        writeStandardError(*refusal);
+        failed_ = ExitStatus::ReadOrWrite;
+        complain(*refusal);
         return std::nullopt;
     }
     // Leave only with --force: a file that appears at the target from now

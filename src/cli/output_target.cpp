@@ -2,30 +2,88 @@
 
 #include <map>
 
+#include "cli/phrases.h"
+#include "cli/restored_name.h"
 #include "operations/agreed_target.h"
 #include "operations/path_parts.h"
+#include "platform/failure_reason.h"
+#include "platform/folder_access.h"
+#include "platform/folder_of.h"
 #include "platform/path_kind.h"
 #include "platform/path_separator.h"
 
 namespace {
 
-SaveDialogPreset preset(const CommandLine& commandLine, const std::string& file) {
-    const std::string& prefix =
-        commandLine.command == Command::Encrypt ? ENCRYPTED_PREFIX : DECRYPTED_PREFIX;
-    return savePreset(file, prefix);
-}
-
-// The folder that the outputs go into, when -o names one.
-std::optional<std::string> outputFolder(const CommandLine& commandLine) {
-    if (!commandLine.output) return std::nullopt;
-    const std::string& output = *commandLine.output;
-    if (commandLine.files.size() == 1 && !namesFolderByForm(output)) return std::nullopt;
-    return output;
+std::string withReason(std::string line) {
+    if (const std::string reason = failedCallReason(); !reason.empty()) {
+        line += say(BECAUSE, {reason});
+    }
+    return line;
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
     if (namesFolderByForm(folder)) return folder + name;
     return folder + PATH_SEPARATOR + name;
+}
+
+// Why -o does not name a folder that outputs can go into, or nothing when
+// it does; `why` says why it had to, where its form did not.
+std::optional<std::string> notAFolder(const std::string& output, const Phrase* why) {
+    forgetFailedCall();
+    std::string line;
+    switch (folderAccess(output)) {
+        case FolderAccess::Writable:
+            return std::nullopt;
+        case FolderAccess::Missing:
+            line = say(FOLDER_MISSING, {output});
+            break;
+        case FolderAccess::NotAFolder:
+            line = say(NOT_A_FOLDER, {output});
+            break;
+        case FolderAccess::NotWritable:
+            return withReason(say(FOLDER_NOT_WRITABLE, {output}));
+    }
+    return why ? line + say(*why) : line;
+}
+
+// The folder that the outputs go into, when -o names one: by being one,
+// by its form, or because the run needs one; a refusal when it must be one
+// and is not.
+struct Folder {
+    std::optional<std::string> path;
+    std::optional<std::string> refusal;
+};
+
+Folder outputFolder(const CommandLine& commandLine) {
+    if (!commandLine.output || *commandLine.output == STANDARD_STREAM) return {};
+    const std::string& output = *commandLine.output;
+    const Phrase* why = nullptr;
+    if (!leadsToFolder(output) && !namesFolderByForm(output)) {
+        if (commandLine.files.size() > 1) {
+            why = &SEVERAL_FILES_NEED_A_FOLDER;
+        } else if (commandLine.restoreNames) {
+            why = &RESTORED_NAMES_NEED_A_FOLDER;
+        } else {
+            return {};  // the one output itself
+        }
+    }
+    if (std::optional<std::string> refusal = notAFolder(output, why)) return {{}, refusal};
+    return {output, {}};
+}
+
+// The name of the output in a folder, or why there is none.
+std::optional<std::string> nameInFolder(const CommandLine& commandLine, const std::string& file,
+                                        std::string& name) {
+    const std::string fileName = fileNamePart(file);
+    if (commandLine.restoreNames) {
+        const std::optional<std::string> restored = restoredName(fileName);
+        if (!restored) return say(NO_NAME_TO_RESTORE, {file});
+        name = *restored;
+        return std::nullopt;
+    }
+    name = suggestOutputName(
+        fileName, commandLine.command == Command::Encrypt ? ENCRYPTED_PREFIX : DECRYPTED_PREFIX);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,23 +95,31 @@ bool namesFolderByForm(const std::string& output) {
 OutputTargets outputTargets(const CommandLine& commandLine) {
     OutputTargets targets;
     if (commandLine.command == Command::Verify) return targets;
-    const std::optional<std::string> folder = outputFolder(commandLine);
-    if (folder && !leadsToFolder(*folder)) {
-        targets.refusal = "morvane-cli: “" + *folder +
-                          "” is not an existing folder (-o names one with several files, or "
-                          "with a separator at its end)\n";
+    if (commandLine.output == STANDARD_STREAM && commandLine.files.size() > 1) {
+        targets.refusal = say(STANDARD_OUTPUT_ALONE);
+        return targets;
+    }
+    const Folder folder = outputFolder(commandLine);
+    if (folder.refusal) {
+        targets.refusal = folder.refusal;
         return targets;
     }
     std::map<std::string, const std::string*> writers;
     for (const std::string& file : commandLine.files) {
-        const SaveDialogPreset suggested = preset(commandLine, file);
-        std::string target = folder               ? inFolder(*folder, suggested.name)
-                             : commandLine.output ? *commandLine.output
-                                                  : suggestedPath(suggested);
+        std::string target;
+        if (folder.path || !commandLine.output) {
+            std::string name;
+            if (std::optional<std::string> refusal = nameInFolder(commandLine, file, name)) {
+                targets.refusal = std::move(refusal);
+                return targets;
+            }
+            target = folder.path ? inFolder(*folder.path, name) : folderOf(file) + name;
+        } else {
+            target = *commandLine.output;
+        }
         const auto [earlier, first] = writers.emplace(target, &file);
         if (!first) {
-            targets.refusal = "morvane-cli: “" + *earlier->second + "” and “" + file +
-                              "” would both be written to “" + target + "”\n";
+            targets.refusal = say(OUTPUTS_COLLIDE, {*earlier->second, file, target});
             return targets;
         }
         targets.paths.push_back(std::move(target));
@@ -67,9 +133,25 @@ std::optional<std::string> targetRefusal(const std::string& target, bool force) 
         case TargetUse::Replace:
             return std::nullopt;
         case TargetUse::NeedsLeave:
-            return "morvane-cli: “" + target + "” exists; use --force to replace it\n";
+            return say(OUTPUT_EXISTS, {target});
         case TargetUse::Never:
             break;
     }
-    return "morvane-cli: “" + target + "” is not a regular file; it is never replaced\n";
+    return say(OUTPUT_NEVER_REPLACED, {target});
+}
+
+std::optional<std::string> folderRefusal(const std::string& target) {
+    const std::string folder = folderOf(target);
+    forgetFailedCall();
+    switch (folderAccess(folder)) {
+        case FolderAccess::Writable:
+            return std::nullopt;
+        case FolderAccess::Missing:
+            return say(FOLDER_OF_OUTPUT_MISSING, {folder, target});
+        case FolderAccess::NotAFolder:
+            return say(NOT_A_FOLDER, {folder});
+        case FolderAccess::NotWritable:
+            break;
+    }
+    return withReason(say(FOLDER_NOT_WRITABLE, {folder.empty() ? "." : folder}));
 }

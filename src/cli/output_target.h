@@ -7,11 +7,14 @@
 #include "cli/command_line.h"
 
 // Where a run writes the output of each of its files, in their order, or why
-// it may not begin, as a line for standard error. One file goes to -o OUT;
-// into the folder -o DIR/ when OUT ends in a separator; with several files
-// -o must name an existing folder, which they all go into; without -o each
-// goes beside its input. In a folder, an output takes the name that the
-// save dialog suggests. No two files of a run may go to one target.
+// it may not begin, as a line for complain(). -o names an existing folder,
+// which the outputs go into, whether one file is given or many; with one
+// file, -o that is not a folder (and does not end in a separator) is the
+// output itself; without -o each output goes beside its input. In a folder,
+// an output takes the name that the save dialog suggests, or with
+// --restore-names the name its container was made from. No two files of a
+// run may go to one target; a folder that -o names must exist, and so must
+// the folder of each output.
 struct OutputTargets {
     std::vector<std::string> paths;  // none for verify, which writes nothing
     std::optional<std::string> refusal;
@@ -22,6 +25,11 @@ OutputTargets outputTargets(const CommandLine& commandLine);
 // Whether -o OUT names a folder by its form alone: it ends in a separator.
 bool namesFolderByForm(const std::string& output);
 
-// Why the output may not go to `target`, as a line for standard error, or
+// Why the output may not go to `target`, as a line for complain(), or
 // nothing when it may: --force is the leave to replace (see targetUse).
 std::optional<std::string> targetRefusal(const std::string& target, bool force);
+
+// Why no file can be made in the folder of `target`: it does not exist, is
+// no folder, or may not be written in; as a line for complain(), with the
+// system's reason, or nothing when one can.
+std::optional<std::string> folderRefusal(const std::string& target);

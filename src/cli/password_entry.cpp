@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "cli/phrases.h"
+#include "cli/utf8_text.h"
 #include "console/first_line.h"
 #include "console/hidden_line.h"
 #include "console/standard_streams.h"
+#include "console/typed_text.h"
+#include "platform/failure_reason.h"
 #include "platform/secret_text.h"
 
 namespace {
-
-// The prompts are the password boxes' own labels.
-constexpr const char* PASSWORD_PROMPT = "密码：";
-constexpr const char* CONFIRM_PROMPT = "确认：";
 
 // Notepad begins a file it saves as UTF-8 with a byte-order mark, which is
 // no part of the password typed later. The bytes are moved within the
@@ -27,52 +27,78 @@ void dropByteOrderMark(std::string& line) {
     line.resize(kept);
 }
 
+enum class Typed { Read, NoTerminal, NotText };
+
+// One line typed on the terminal without echo, in UTF-8 whatever the
+// terminal's character set: the window, which keys UTF-8, must open what
+// was sealed under it.
+Typed typedLine(const Phrase& prompt, std::string& line) {
+    if (!readHiddenLine(say(prompt), line)) return Typed::NoTerminal;
+    if (!typedTextToUtf8(line) || !isUtf8(line)) {
+        wipeSecret(line);
+        complain(say(TYPED_NOT_IN_ENCODING, {terminalCharacterSet()}));
+        return Typed::NotText;
+    }
+    return Typed::Read;
+}
+
 // Each line is read into ordinary memory, which is wiped as it grows, and
 // then taken into locked memory.
-bool fromTerminal(bool confirmToo, EnteredPasswords& entered) {
+Typed fromTerminal(bool confirmToo, EnteredPasswords& entered) {
     std::string line;
     const WipeOnExit wipeLine(line);
-    if (!readHiddenLine(PASSWORD_PROMPT, line)) return false;
+    if (const Typed typed = typedLine(PASSWORD_PROMPT, line); typed != Typed::Read) return typed;
     entered.password = LockedText(std::move(line));
-    if (!confirmToo) return true;
-    if (!readHiddenLine(CONFIRM_PROMPT, line)) return false;
+    if (!confirmToo) return Typed::Read;
+    if (const Typed typed = typedLine(CONFIRM_PROMPT, line); typed != Typed::Read) return typed;
     entered.confirm = LockedText(std::move(line));
-    return true;
+    return Typed::Read;
 }
 
 bool fromFile(const std::string& path, std::string& password) {
+    forgetFailedCall();
     switch (readFirstLine(path, password)) {
         case LineRead::Read:
             return true;
         case LineRead::TooLong:
-            writeStandardError("morvane-cli: the first line of the password file “" + path +
-                               "” is longer than 64 KiB\n");
+            complain(say(PASSWORD_FILE_LINE_TOO_LONG, {path}));
             return false;
         case LineRead::Unreadable:
             break;
     }
-    writeStandardError("morvane-cli: cannot read the password file “" + path + "”\n");
+    std::string line = say(PASSWORD_FILE_UNREADABLE, {path});
+    if (const std::string reason = failedCallReason(); !reason.empty()) {
+        line += say(BECAUSE, {reason});
+    }
+    complain(line);
     return false;
 }
 
 // A terminal on standard input is asked, as the prompt asks, so that the
 // password typed there is not shown.
 bool fromStandardInput(std::string& password) {
-    const LineRead read =
-        standardInputIsTerminal()
-            ? (readHiddenLine(PASSWORD_PROMPT, password) ? LineRead::Read : LineRead::Unreadable)
-            : readStandardInputLine(password);
-    switch (read) {
+    if (standardInputIsTerminal()) {
+        switch (typedLine(PASSWORD_PROMPT, password)) {
+            case Typed::Read:
+                return true;
+            case Typed::NotText:
+                return false;
+            case Typed::NoTerminal:
+                break;
+        }
+        complain(say(STANDARD_INPUT_UNREADABLE));
+        return false;
+    }
+    switch (readStandardInputLine(password)) {
         case LineRead::Read:
             return true;
         case LineRead::TooLong:
-            writeStandardError(
-                "morvane-cli: the password on standard input is longer than 64 KiB\n");
+            complain(say(STANDARD_INPUT_LINE_TOO_LONG));
             return false;
         case LineRead::Unreadable:
             break;
     }
-    writeStandardError("morvane-cli: cannot read the password from standard input\n");
+    complain(say(STANDARD_INPUT_UNREADABLE));
     return false;
 }
 
@@ -83,10 +109,15 @@ bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
     const WipeOnExit wipeLine(line);
     switch (commandLine.passwordSource) {
         case PasswordSource::Prompt:
-            if (fromTerminal(commandLine.command == Command::Encrypt, entered)) return true;
-            writeStandardError(
-                "morvane-cli: no terminal to ask for the password on; use --password-file PATH "
-                "or --password-stdin\n");
+            switch (fromTerminal(commandLine.command == Command::Encrypt, entered)) {
+                case Typed::Read:
+                    return true;
+                case Typed::NotText:
+                    return false;
+                case Typed::NoTerminal:
+                    break;
+            }
+            complain(say(NO_TERMINAL));
             return false;
         case PasswordSource::File:
             if (!fromFile(commandLine.passwordFile, line)) return false;
@@ -96,6 +127,15 @@ bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
             break;
     }
     dropByteOrderMark(line);
+    // The window types UTF-8: a password in another character set (a file
+    // saved as GBK, a pipe from Windows PowerShell 5.1) keys a container
+    // that the window could never open.
+    if (!isUtf8(line)) {
+        complain(commandLine.passwordSource == PasswordSource::File
+                     ? say(PASSWORD_FILE_NOT_UTF8, {commandLine.passwordFile})
+                     : say(STANDARD_INPUT_NOT_UTF8));
+        return false;
+    }
     entered.password = LockedText(std::move(line));
     entered.confirm = entered.password;
     return true;

@@ -1,13 +1,21 @@
 #include "cli/progress_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/gcc_false_positive.h"
+#include "cli/phrases.h"
+#include "cli/terminal_quoting.h"
+#include "cli/utf8_text.h"
 
 namespace {
 
 constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
+// Where the terminal does not say its width.
+constexpr std::size_t USUAL_COLUMNS = 80;
+// A name cut shorter than this says little; the figures give way first.
+constexpr std::size_t SHORTEST_NAME = 12;
+constexpr std::string_view ELLIPSIS = "…";
 
 std::string amount(double bytes) {
     const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -24,57 +32,112 @@ std::string amount(double bytes) {
 
 std::string duration(double seconds) {
     const long whole = std::lround(seconds);
-    char text[32];
-    if (whole < 60) {
-        std::snprintf(text, sizeof text, "%ld s", whole);
-    } else if (whole < 3600) {
-        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%ld h %02ld min", whole / 3600, whole / 60 % 60);
-    }
-    return text;
+    const auto number = [](long value, bool twoDigits = false) {
+        char text[24];
+        std::snprintf(text, sizeof text, twoDigits ? "%02ld" : "%ld", value);
+        return std::string(text);
+    };
+    if (whole < 60) return say(SECONDS, {number(whole)});
+    if (whole < 3600) return say(MINUTES_SECONDS, {number(whole / 60), number(whole % 60, true)});
+    return say(HOURS_MINUTES, {number(whole / 3600), number(whole / 60 % 60, true)});
 }
 
-// Han, kana, hangul and the full-width forms take two columns of a
-// terminal: a file's name in the line is often written in them.
-bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+// The first characters of the text that take at most `columns` columns.
+std::string_view leadingColumns(std::string_view text, std::size_t columns) {
+    std::size_t at = 0, taken = 0;
+    while (at < text.size()) {
+        const Utf8Step step = utf8StepAt(text, at);
+        const std::size_t width = terminalColumns(step.character);
+        if (taken + width > columns) break;
+        taken += width;
+        at += step.length;
+    }
+    return text.substr(0, at);
 }
 
-// The width a terminal gives the UTF-8 text: its characters, not its bytes,
-// the wide ones twice.
-std::size_t columns(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-            c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        }
-        count += isWide(c) ? 2 : 1;
-        at += length;
+// The last characters of the text that take at most `columns` columns.
+std::string_view trailingColumns(std::string_view text, std::size_t columns) {
+    std::size_t start = text.size(), taken = 0;
+    while (start > 0) {
+        std::size_t begin = start - 1;
+        while (begin > 0 && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) --begin;
+        const std::size_t width = terminalColumns(utf8StepAt(text, begin).character);
+        if (taken + width > columns) break;
+        taken += width;
+        start = begin;
     }
-    return count;
+    return text.substr(start);
+}
+
+// The name in at most `columns` columns: whole, or its start and its end
+// around "…", where a name's telling parts are (its extension, a number).
+std::string shortenedInTheMiddle(std::string_view name, std::size_t columns) {
+    if (terminalColumns(name) <= columns) return std::string(name);
+    if (columns == 0) return {};
+    const std::size_t kept = columns - 1;
+    const std::size_t tail = kept / 2;
+    return std::string(leadingColumns(name, kept - tail)) + std::string(ELLIPSIS) +
+           std::string(trailingColumns(name, tail));
 }
 
 }  // namespace
 
-std::string progressText(std::uint64_t done, std::uint64_t total, double elapsed) {
+ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double elapsed) {
     const double fraction = total == 0 ? 1 : static_cast<double>(done) / static_cast<double>(total);
     char percent[8];
     std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
-    std::string text = std::string(percent) + "  " + amount(static_cast<double>(done)) + " of " +
-                       amount(static_cast<double>(total));
+    ProgressFigures figures{
+        percent,
+        say(DONE_OF_TOTAL, {amount(static_cast<double>(done)), amount(static_cast<double>(total))}),
+        {}};
     if (elapsed > 0 && done > 0) {
         const double speed = static_cast<double>(done) / elapsed;
-        text += "  " + amount(speed) + "/s  " +
-                duration(static_cast<double>(total - done) / speed) + " left";
+        figures.pace = amount(speed) + "/s  " +
+                       say(TIME_LEFT, {duration(static_cast<double>(total - done) / speed)});
     }
-    return text;
+    return figures;
+}
+
+std::string fittedProgressText(const ProgressLabel& label, const ProgressFigures& figures,
+                               std::size_t columns) {
+    const auto join = [&](std::string_view name, const std::string& tail) {
+        std::string text = label.pass;
+        for (const std::string_view part : {std::string_view(label.place), name}) {
+            if (part.empty()) continue;
+            if (!text.empty()) text += ' ';
+            text.append(part);
+        }
+        return text + (text.empty() ? "" : "  ") + tail;
+    };
+    // The columns of all but the name, which takes what is left.
+    const auto withoutName = [&](const std::string& tail) {
+        return terminalColumns(join("n", tail)) - 1;
+    };
+    const std::string name = quotedForTerminal(label.name);
+    const std::string tails[] = {
+        figures.percent + "  " + figures.amounts + (figures.pace.empty() ? "" : "  ") +
+            figures.pace,
+        figures.percent + "  " + figures.amounts,
+        figures.percent,
+    };
+    for (const std::string& tail : tails) {
+        const std::size_t fixed = withoutName(tail);
+        if (fixed >= columns) continue;
+        const std::size_t room = columns - fixed;
+        if (terminalColumns(name) <= room) return join(name, tail);
+        if (room >= SHORTEST_NAME) return join(shortenedInTheMiddle(name, room), tail);
+    }
+    // Too narrow for a dozen columns of the name beside the percentage:
+    // what room there is, and at the narrowest the percentage alone.
+    const std::size_t fixed = withoutName(figures.percent);
+    if (fixed < columns) return join(shortenedInTheMiddle(name, columns - fixed), figures.percent);
+    return std::string(leadingColumns(join("", figures.percent), columns));
+}
+
+void ProgressLine::setLabel(ProgressLabel label) {
+    label_ = std::move(label);
+    started_.reset();
+    drawn_.reset();
 }
 
 void ProgressLine::show(const Progress& progress) {
@@ -86,20 +149,26 @@ void ProgressLine::show(const Progress& progress) {
     if (!started_) started_ = now;
     if (drawn_ && now - *drawn_ < REDRAW_INTERVAL) return;
     drawn_ = now;
+    const std::size_t columns = columns_();
+    // The last column is left free: some terminals move to the next line
+    // when it is written, and the line would then stack up.
+    const std::size_t usable = (columns == 0 ? USUAL_COLUMNS : columns) - 1;
     const std::string text =
-        label_ + progressText(progress.done, progress.total,
-                              std::chrono::duration<double>(now - *started_).count());
-    // Spaces cover what is left of a longer line before.
-    const std::size_t width = columns(text);
-    write_("\r" + text + std::string(width_ > width ? width_ - width : 0, ' '));
+        fittedProgressText(label_,
+                           progressFigures(progress.done, progress.total,
+                                           std::chrono::duration<double>(now - *started_).count()),
+                           usable);
+    // Spaces cover what is left of a longer line before, within the width.
+    const std::size_t width = terminalColumns(text);
+    const std::size_t covered = std::min(width_, usable);
+    std::string line(1, '\r');
+    line.append(text).append(covered > width ? covered - width : 0, ' ');
+    write_(line);
     width_ = width;
 }
 
 void ProgressLine::clear() {
-    // A literal before a string: GCC 12's false overlap.
-    GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
-    if (width_ > 0) write_("\r" + std::string(width_, ' ') + "\r");
-    GCC_FALSE_POSITIVE_END
+    if (width_ > 0) write_(std::string(1, '\r').append(width_, ' ').append(1, '\r'));
     width_ = 0;
     drawn_.reset();
     started_.reset();

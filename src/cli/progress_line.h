@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,33 +10,56 @@
 
 #include "operations/progress.h"
 
-// One line on a terminal that says how far an operation has got: the
-// percentage, the bytes done of the total, the speed and the time left,
-// after a label that says what the operation works on, when there is one.
-// It is redrawn at most ten times a second, however often it is told, and
-// wiped when the work ends or fails, before its result is printed.
+// What the line says it is working on: the pass ("checking"), the file's
+// place in a set ("[2/5]", or nothing) and the file's name.
+struct ProgressLabel {
+    std::string pass;
+    std::string place;
+    std::string name;
+};
+
+// How far the work has got, in the pieces the line may leave out when the
+// terminal is narrow: " 42%", "1.2 GiB of 2.8 GiB", "650 MiB/s  3 s left"
+// (that last one only once there is a speed to tell).
+struct ProgressFigures {
+    std::string percent;
+    std::string amounts;
+    std::string pace;
+};
+ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double elapsed);
+
+// The label and the figures in at most `columns` columns of a terminal: all
+// of it where it fits; else the name shortened in its middle with "…", down
+// to a dozen columns before the pace and then the amounts are left out;
+// the percentage goes last.
+std::string fittedProgressText(const ProgressLabel& label, const ProgressFigures& figures,
+                               std::size_t columns);
+
+// One line on a terminal that says how far an operation has got, redrawn in
+// place, at most ten times a second however often it is told, to the width
+// the terminal has at each drawing; wiped when the work ends or fails,
+// before its result is printed.
 class ProgressLine {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ProgressLine(std::function<void(std::string_view)> write,
-                          std::function<Clock::time_point()> now = Clock::now,
-                          std::string label = {})
-        : write_(std::move(write)), now_(std::move(now)), label_(std::move(label)) {}
+    // `columns` is the terminal's width now, 0 when it does not say.
+    ProgressLine(std::function<void(std::string_view)> write, std::function<std::size_t()> columns,
+                 std::function<Clock::time_point()> now = Clock::now)
+        : write_(std::move(write)), columns_(std::move(columns)), now_(std::move(now)) {}
 
+    // Starts a pass of its own: its speed is reckoned from its own start.
+    void setLabel(ProgressLabel label);
     void show(const Progress& progress);
     // Leaves the terminal's line as it was before the first draw.
     void clear();
 
   private:
     std::function<void(std::string_view)> write_;
+    std::function<std::size_t()> columns_;
     std::function<Clock::time_point()> now_;
-    std::string label_;
+    ProgressLabel label_;
     std::optional<Clock::time_point> started_;  // the first report of bytes done
     std::optional<Clock::time_point> drawn_;
     std::size_t width_ = 0;  // of the line now shown
 };
-
-// " 42%  1.2 GiB of 2.8 GiB  650 MiB/s  3 s left", for `elapsed` seconds
-// of work so far.
-std::string progressText(std::uint64_t done, std::uint64_t total, double elapsed);

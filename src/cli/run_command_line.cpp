@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "cli/console_form_port.h"
+#include "cli/exit_status.h"
+#include "cli/help_text.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
+#include "cli/phrases.h"
 #include "cli/set_keys.h"
 #include "cli/standard_data.h"
 #include "cli/stream_directions.h"
@@ -15,23 +18,32 @@
 
 namespace {
 
+int exitWith(ExitStatus status) {
+    return static_cast<int>(status);
+}
+
+// The reason on a line of its own, where a terminal of any height shows it,
+// and the usage below it, rather than the whole help.
+int usageError(const UsageError& error) {
+    if (!error.reason.empty()) complain(error.reason);
+    writeStandardError(say(USAGE_LINES) + say(SEE_HELP));
+    return exitWith(ExitStatus::Refused);
+}
+
 // What the reader of standard output got before the run failed is a part of
 // the data: it has to know not to take it for the whole.
-bool decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort& port) {
+void decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort& port) {
     StandardOutputData data;
     DecryptOperation(port, settings, data).run();
-    if (!port.succeeded() && data.written() > 0) {
-        writeStandardError("morvane-cli: standard output got only " +
-                           std::to_string(data.written()) +
-                           " bytes of the data; they are incomplete\n");
+    if (port.status() != ExitStatus::Done && data.written() > 0) {
+        complain(say(STANDARD_OUTPUT_INCOMPLETE, {std::to_string(data.written())}));
     }
-    return port.succeeded();
 }
 
 // The same operations as the window's, on this thread: their checks and
 // messages are the program's own. The output stands in the arguments before
 // the run begins, so a decryption into a file reads its container once.
-bool runOperation(Command command, const OperationSettings& settings, const std::string& file,
+void runOperation(Command command, const OperationSettings& settings, const std::string& file,
                   const std::string& target, ConsoleFormPort& port, const DerivedKeys* derived) {
     switch (command) {
         case Command::Encrypt:
@@ -41,16 +53,28 @@ bool runOperation(Command command, const OperationSettings& settings, const std:
             } else {
                 EncryptOperation(port, settings, derived).run();
             }
-            break;
+            return;
         case Command::Decrypt:
             if (target == STANDARD_STREAM) return decryptToStandardOutput(settings, port);
             DecryptOperation(port, settings, OutputChosen::BeforeCheck, derived).run();
-            break;
+            return;
         case Command::Verify:
             DecryptOperation(port, settings, OutputChosen::Never, derived).run();
-            break;
+            return;
     }
-    return port.succeeded();
+}
+
+// The window's checks of what was typed, made once for the whole run, as
+// they hold for every file alike.
+bool passwordsAccepted(const CommandLine& commandLine, const EnteredPasswords& entered) {
+    std::optional<Failure> problem;
+    if (entered.password.empty()) {
+        problem = Failure::EmptyPassword;
+    } else if (commandLine.command == Command::Encrypt && entered.password != entered.confirm) {
+        problem = Failure::PasswordsDiffer;
+    }
+    if (problem) complain(failureMessage(*problem));
+    return !problem;
 }
 
 }  // namespace
@@ -58,48 +82,51 @@ bool runOperation(Command command, const OperationSettings& settings, const std:
 int runCommandLine(const std::vector<std::string>& arguments) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (std::holds_alternative<HelpRequest>(parsed)) {
-        writeStandardOutput(USAGE);
-        return 0;
+        writeStandardOutput(helpText());
+        return exitWith(ExitStatus::Done);
     }
     if (std::holds_alternative<VersionRequest>(parsed)) {
         writeStandardOutput(VERSION_LINE);
-        return 0;
+        return exitWith(ExitStatus::Done);
     }
-    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-        writeStandardError("morvane-cli: " + error->reason + "\n\n" + USAGE);
-        return 1;
-    }
+    if (const UsageError* error = std::get_if<UsageError>(&parsed)) return usageError(*error);
     const CommandLine& commandLine = std::get<CommandLine>(parsed);
 
     if (const std::optional<std::string> refusal = streamRefusal(commandLine)) {
-        writeStandardError(*refusal);
-        return 1;
+        complain(*refusal);
+        return exitWith(ExitStatus::Refused);
     }
     const OutputTargets targets = outputTargets(commandLine);
     if (targets.refusal) {
-        writeStandardError(*targets.refusal);
-        return 1;
+        complain(*targets.refusal);
+        return exitWith(ExitStatus::Refused);
     }
     // Before the password is asked for and the key derived, which takes a
-    // second: the common refusal comes at once. A file whose output is
+    // second: the common refusals come at once. A file whose output is
     // refused is left out, and the others go on.
+    RunOutcome outcome(commandLine.quiet);
     const std::size_t count = commandLine.files.size();
     std::vector<bool> refused(count, false);
-    bool failed = false;
     for (std::size_t i = 0; i < targets.paths.size(); ++i) {
         if (targets.paths[i] == STANDARD_STREAM) continue;
-        if (const std::optional<std::string> refusal =
-                targetRefusal(targets.paths[i], commandLine.force)) {
-            writeStandardError(*refusal);
-            refused[i] = failed = true;
+        std::optional<std::string> refusal = folderRefusal(targets.paths[i]);
+        if (!refusal) refusal = targetRefusal(targets.paths[i], commandLine.force);
+        if (refusal) {
+            complain(*refusal);
+            outcome.refused();
+            refused[i] = true;
         }
     }
-    if (std::find(refused.begin(), refused.end(), false) == refused.end()) return 1;
+    if (std::find(refused.begin(), refused.end(), false) == refused.end()) {
+        return exitWith(outcome.finish(false));
+    }
 
     // Asked once for the whole run; every file still gets a salt and keys of
     // its own.
     EnteredPasswords entered;
-    if (!enterPasswords(commandLine, entered)) return 1;
+    if (!enterPasswords(commandLine, entered) || !passwordsAccepted(commandLine, entered)) {
+        return exitWith(ExitStatus::Refused);
+    }
     OperationSettings settings = OperationSettings::standard();
     if (commandLine.threads != 0) settings.threads = commandLine.threads;
     const std::string noTarget;
@@ -111,12 +138,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
         const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];
-        ConsoleFormPort port(commandLine.files[i], target, commandLine.force, entered, place);
+        ConsoleFormPort port(commandLine.files[i], target, commandLine.force, entered, place,
+                             outcome);
         const std::unique_ptr<DerivedKeys> derived = derivations ? derivations->take(i) : nullptr;
-        if (!runOperation(commandLine.command, settings, commandLine.files[i], target, port,
-                          derived.get())) {
-            failed = true;
-        }
+        runOperation(commandLine.command, settings, commandLine.files[i], target, port,
+                     derived.get());
+        outcome.add(port.status(), port.passwordOpened());
     }
-    return failed ? 1 : 0;
+    return exitWith(outcome.finish(commandLine.command == Command::Verify));
 }

@@ -4,5 +4,5 @@
 #include <vector>
 
 // Runs morvane-cli with the arguments after its own name, as UTF-8 text, and
-// returns its exit status: 0 on success, 1 on any error, bad usage included.
+// returns its exit status (cli/exit_status.h).
 int runCommandLine(const std::vector<std::string>& arguments);

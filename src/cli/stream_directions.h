@@ -11,5 +11,5 @@
 // writes a file; its whole is checked before any of its data is given out,
 // so decryption may write to a pipe but reads a file, which it reads again
 // to do so. Why the command line asks for what cannot be done, as a line for
-// standard error, or nothing.
+// complain(), or nothing.
 std::optional<std::string> streamRefusal(const CommandLine& commandLine);

@@ -81,9 +81,10 @@ TEST_F(AppearingTarget, WhileAnEncryptionDerivesTheKeyItIsKept) {
         makeAppear(c.appearing, target);
         expected["target"] = folderEntry(target);
         const CliRun run = cli.finish();
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "创建加密文件失败！\n");
+        EXPECT_EQ(run.err.rfind("morvane-cli: “" + input + "”: 创建加密文件失败！", 0), 0u)
+            << run.err;
         EXPECT_EQ(folderState(folder), expected);
         std::filesystem::remove(fsPath(target));
     }
@@ -109,7 +110,7 @@ TEST_F(AppearingTarget, BeforeADecryptionDerivesTheKeyItIsFoundAndKept) {
         expected["target"] = folderEntry(target);
         ASSERT_TRUE(givePassword(writer, PASSWORD));
         const CliRun run = cli.finish();
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "morvane-cli: “" + target + "” exists; use --force to replace it\n");
         EXPECT_EQ(folderState(folder), expected);

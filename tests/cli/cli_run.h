@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_language.h"
+
 #ifdef _WIN32
 #include "platform/unique_handle_win32.h"
 #else

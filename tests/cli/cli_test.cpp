@@ -10,7 +10,6 @@
 #include "another_program.h"
 #include "cli/cli_run.h"
 #include "cli/cli_texts.h"
-#include "cli/command_line.h"
 #include "cli/folder_state.h"
 #include "container_header.h"
 #include "temp_folder.h"
@@ -132,7 +131,7 @@ TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
     };
     writeFile(encrypted, "old");
     const CliRun kept = runMorvaneCli({"encrypt", input, "--password-file", passwordFile});
-    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.status, 2);
     EXPECT_EQ(kept.out, "");
     EXPECT_EQ(kept.err, refusal(encrypted));
     EXPECT_EQ(readFile(encrypted), "old");
@@ -140,7 +139,7 @@ TEST_F(MorvaneCli, AnExistingOutputIsKeptWithoutForceAndReplacedWithIt) {
 
     writeFile(decrypted, "old");
     const CliRun alsoKept = runMorvaneCli({"decrypt", encrypted, "--password-file", passwordFile});
-    EXPECT_EQ(alsoKept.status, 1);
+    EXPECT_EQ(alsoKept.status, 2);
     EXPECT_EQ(alsoKept.out, "");
     EXPECT_EQ(alsoKept.err, refusal(decrypted));
     EXPECT_EQ(readFile(decrypted), "old");
@@ -162,7 +161,7 @@ TEST_F(MorvaneCli, AnExistingOutputIsRefusedBeforeThePasswordIsAskedFor) {
         SCOPED_TRACE(command);
         // Without a terminal to ask on, a run that asked would say so.
         const CliRun run = runMorvaneCli({command, file});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "morvane-cli: “" + target + "” exists; use --force to replace it\n");
         EXPECT_EQ(folderState(folder), before);
@@ -215,17 +214,18 @@ struct Failure {
     const char* what;
     std::vector<std::string> arguments;
     std::string standardInput;
+    int status;
     std::string message;
 };
 
-// Each failure exits with 1, says only its message on standard error and
-// leaves the folder as it was.
+// Each failure says only its message on standard error, with its exit
+// status, and leaves the folder as it was.
 void expectFailures(const TempFolder& folder, const std::vector<Failure>& failures) {
     const std::vector<std::string> before = folder.names();
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
         const CliRun run = runMorvaneCli(failure.arguments, failure.standardInput);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, failure.status);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, failure.message);
         EXPECT_EQ(folder.names(), before);
@@ -239,19 +239,23 @@ TEST_F(MorvaneCli, DecryptFailuresSayTheOperationsMessageAndWriteNothing) {
     const std::string alteredFile = folder.file("altered.bin");
     writeFile(alteredFile, altered);
 
-    expectFailures(
-        folder,
-        {
-            {"wrong password",
-             {"decrypt", encrypted, "--password-stdin"},
-             "wrong\n",
-             "不正确的密码！\n"},
-            {"empty password", {"decrypt", encrypted, "--password-stdin"}, "\n", "请输入密码！\n"},
-            {"altered file",
-             {"decrypt", alteredFile, "--password-stdin"},
-             PASSWORD,
-             "文件已经被非法篡改！\n"},
-        });
+    expectFailures(folder, {
+                               {"wrong password",
+                                {"decrypt", encrypted, "--password-stdin"},
+                                "wrong\n",
+                                3,
+                                "morvane-cli: “" + encrypted + "”: 不正确的密码！\n"},
+                               {"empty password",
+                                {"decrypt", encrypted, "--password-stdin"},
+                                "\n",
+                                2,
+                                "morvane-cli: 请输入密码！\n"},
+                               {"altered file",
+                                {"decrypt", alteredFile, "--password-stdin"},
+                                PASSWORD,
+                                4,
+                                "morvane-cli: “" + alteredFile + "”: 文件已经被非法篡改！\n"},
+                           });
 }
 
 TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
@@ -262,30 +266,38 @@ TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
             {"encrypt a missing file",
              {"encrypt", missing, "--password-file", passwordFile},
              "",
-             "指定文件不存在！\n"},
+             5,
+             "morvane-cli: “" + missing + "”: 指定文件不存在！\n"},
             {"a FILE after -- that looks like an option",
              {"encrypt", "--password-file", passwordFile, "--", "-h"},
              "",
-             "指定文件不存在！\n"},
+             5,
+             "morvane-cli: “-h”: 指定文件不存在！\n"},
             {"decrypt a missing file",
              {"decrypt", missing, "--password-file", passwordFile},
              "",
-             "打开指定加密文件失败！\n"},
+             5,
+             "morvane-cli: “" + missing + "”: 打开指定加密文件失败！" + missingFileReason() + "\n"},
             {"decrypt a file that is not encrypted",
              {"decrypt", input, "--password-file", passwordFile},
              "",
-             "指定文件不是加密文件！\n"},
+             4,
+             "morvane-cli: “" + input + "”: 指定文件不是加密文件！\n"},
             {"encrypt with an empty password",
              {"encrypt", input, "--password-stdin"},
              "\r\n",
-             "请输入密码！\n"},
+             2,
+             "morvane-cli: 请输入密码！\n"},
             {"a password file that cannot be read",
              {"encrypt", input, "--password-file", missing},
              "",
-             "morvane-cli: cannot read the password file “" + missing + "”\n"},
+             2,
+             "morvane-cli: cannot read the password file “" + missing + "”" + missingFileReason() +
+                 "\n"},
             {"no terminal to ask on",
              {"encrypt", input},
              PASSWORD + "\n" + PASSWORD + "\n",
+             2,
              "morvane-cli: no terminal to ask for the password on; use --password-file PATH or "
              "--password-stdin\n"},
         });
@@ -307,56 +319,88 @@ TEST_F(MorvaneCli, AnInputWrittenWhileItIsEncryptedIsRefusedAndChangesNothing) {
     }
     writeInPlace(input, original.size() - 7, "changed");
     const CliRun ended = cli.finish();
-    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.status, 5);
     EXPECT_EQ(ended.out, "");
-    EXPECT_EQ(ended.err, "读取指定文件失败！\n");
+    EXPECT_EQ(ended.err, "morvane-cli: “" + input + "”: 读取指定文件失败！\n");
     EXPECT_TRUE(readFile(target) == "the old target");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"password.txt", "target", "原文 1.txt"}));
 }
 
+// The reason on a line of its own, then the four lines of usage and where
+// the help is, all on standard error: never the whole help, which would
+// scroll the reason off a terminal.
 TEST_F(MorvaneCli, BadUsageShowsWhyAndTheUsageAndDoesNothing) {
     const struct {
         std::vector<std::string> arguments;
-        std::string why;
+        std::string why;  // the first line, after "morvane-cli: "; none without arguments
     } cases[] = {
-        {{}, "no command given"},
-        {{"frobnicate", input}, "unknown command frobnicate"},
-        {{"encrypt"}, "no FILE given"},
-        {{"verify", input, "-o", "a"}, "verify writes nothing: -o and --force have no place in it"},
-        {{"verify", input, "--force"}, "verify writes nothing: -o and --force have no place in it"},
+        {{}, ""},
+        {{"--force"}, "no command given"},
+        {{"frobnicate", input}, "unknown command “frobnicate”"},
+        {{"encrpyt", input}, "unknown command “encrpyt”; did you mean encrypt?"},
+        {{"decryt", input}, "unknown command “decryt”; did you mean decrypt?"},
+        {{"verfy", input}, "unknown command “verfy”; did you mean verify?"},
+        {{"versoin"}, "unknown command “versoin”; did you mean version?"},
+        {{"crypt", input}, "unknown command “crypt”"},
+        {{"encrypt"}, "encrypt needs a FILE"},
+        {{"verify", input, "-o", "a"}, "verify writes nothing: -o has no place in it"},
+        {{"verify", input, "--force"}, "verify writes nothing: --force has no place in it"},
+        {{"verify", input, "--restore-names"},
+         "verify writes nothing: --restore-names has no place in it"},
+        {{"encrypt", input, "--restore-names"}, "--restore-names is for decrypt only"},
         {{"encrypt", input, "-o"}, "-o needs a value"},
+        {{"encrypt", input, "--password-file"}, "--password-file needs a value"},
         {{"decrypt", input, "-o", "a", "-o", "b"}, "-o given twice"},
-        {{"encrypt", input, "--password", PASSWORD}, "unknown option --password"},
+        {{"decrypt", input, "-o", "a", "--output=b"}, "--output given twice"},
+        {{"decrypt", input, "--threads=2", "--threads", "3"}, "--threads given twice"},
+        {{"encrypt", input, "--force=yes"}, "--force takes no value"},
+        {{"encrypt", input, "--password", PASSWORD}, "unknown option “--password”"},
+        {{"encrypt", input, "--pasword-file=key"},
+         "unknown option “--pasword-file”; did you mean --password-file?"},
+        {{"encrypt", input, "--forse"}, "unknown option “--forse”; did you mean --force?"},
+        {{"encrypt", input, "-x"}, "unknown option “-x”"},
         {{"encrypt", input, "--password-file", passwordFile, "--password-stdin"},
          "the password can come from one option only"},
+        {{"encrypt", input, "--password-stdin", "--password-file=x"},
+         "the password can come from one option only"},
         {{"encrypt", input, "--threads", "0"}, "--threads needs a whole number from 1 up"},
-        {{"encrypt", input, "--threads", "2x"}, "--threads needs a whole number from 1 up"},
+        {{"encrypt", input, "--threads=2x"}, "--threads needs a whole number from 1 up"},
     };
     const std::vector<std::string> before = folder.names();
     for (const auto& usage : cases) {
         SCOPED_TRACE(usage.why);
         const CliRun run = runMorvaneCli(usage.arguments, PASSWORD + "\n");
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "morvane-cli: " + usage.why + "\n\n" + USAGE);
+        EXPECT_EQ(run.err,
+                  (usage.why.empty() ? "" : "morvane-cli: " + usage.why + "\n") + USAGE_LINES);
         EXPECT_EQ(folder.names(), before);
     }
 }
 
+// Short enough for a screen or two; the rest is in the manual page.
 TEST_F(MorvaneCli, HelpGoesToStandardOutput) {
+    const CliRun help = runMorvaneCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: morvane-cli encrypt FILE", 0), 0u);
+    for (const char* part : {"\ncommands:\n", "\noptions:\n", "\nexamples:\n", "\nexit status:\n",
+                             "  3  wrong password"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 60);
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--help"}, {"-h"}, {"encrypt", input, "--help"}}) {
+         {std::vector<std::string>{"-h"}, {"help"}, {"encrypt", input, "--help"}}) {
         const CliRun run = runMorvaneCli(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, USAGE);
-        EXPECT_EQ(run.out.rfind("usage: morvane-cli encrypt FILE", 0), 0u);
+        EXPECT_EQ(run.out, help.out);
     }
 }
 
 TEST_F(MorvaneCli, VersionIsTheProjectsOnStandardOutput) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--version"}, {"decrypt", input, "--version"}}) {
+         {std::vector<std::string>{"--version"}, {"version"}, {"decrypt", input, "--version"}}) {
         const CliRun run = runMorvaneCli(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");

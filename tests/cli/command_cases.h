@@ -32,7 +32,9 @@ inline std::vector<std::string> commandWith(const std::string& command,
 struct CommandCase {
     const char* what;
     // "$F" stands for the case's folder, and "/" for the system's separator,
-    // in the arguments and in both streams.
+    // in the arguments and in both streams; " $NOENT" for the system's
+    // reason of a missing file, in brackets (missingFileReason), and
+    // " $OPENFOLDER" for its reason, if any, of a folder opened as a file.
     std::vector<std::string> arguments;
     std::string standardInput;
     std::vector<std::string> existing;  // names that hold "old" before the run
@@ -53,7 +55,8 @@ inline void PrintTo(const CommandCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-// The case's text with "$F" for the folder and the system's separator.
+// The case's text with "$F" for the folder, the system's separator and
+// the reason of a missing file.
 inline std::string inFolder(const TempFolder& folder, std::string text) {
     for (char& c : text) {
         if (c == '/') c = PATH_SEPARATOR;
@@ -63,6 +66,14 @@ inline std::string inFolder(const TempFolder& folder, std::string text) {
     for (std::size_t at = 0; (at = text.find("$F", at)) != std::string::npos;) {
         text.replace(at, 2, rootless);
         at += rootless.size();
+    }
+    for (const auto& [mark, reason] :
+         {std::pair{std::string(" $NOENT"), missingFileReason()},
+          std::pair{std::string(" $OPENFOLDER"), openFolderReason()}}) {
+        for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
+            text.replace(at, mark.size(), reason);
+            at += reason.size();
+        }
     }
     return text;
 }

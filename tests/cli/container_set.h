@@ -9,8 +9,10 @@
 // (makeSources), a.txt and "b 二.bin" sealed beside them as 已加密_a.txt and
 // "已加密_b 二.bin", and what goes wrong with a container: tampered.bin (b's,
 // one byte changed near its end), other.bin (a's under another password),
-// plain.txt (no container at all). Sealed at the cheapest cost, so that they
-// take no time to open; the cost of reading comes from each file.
+// salted.bin (a's with one byte of its header's salt changed), plain.txt (no
+// container at all), and dir.tar.enc (b's, named as a script names what it
+// seals). Sealed at the cheapest cost, so that they take no time to open;
+// the cost of reading comes from each file.
 inline void makeContainerSet(const TempFolder& folder) {
     makeSources(folder);
     writeFile(folder.file("plain.txt"), std::string(200, 'p'));
@@ -23,7 +25,12 @@ inline void makeContainerSet(const TempFolder& folder) {
     seal("a.txt", "已加密_a.txt", PASSWORD);
     seal("b 二.bin", "已加密_b 二.bin", PASSWORD);
     seal("a.txt", "other.bin", "another password");
+    seal("b 二.bin", "dir.tar.enc", PASSWORD);
     std::string altered = readFile(folder.file("已加密_b 二.bin"));
     altered[altered.size() - 100] ^= 1;
     writeFile(folder.file("tampered.bin"), altered);
+    // The salt is at offset 21 (docs/FORMAT.md).
+    std::string salted = readFile(folder.file("已加密_a.txt"));
+    salted[25] ^= 1;
+    writeFile(folder.file("salted.bin"), salted);
 }

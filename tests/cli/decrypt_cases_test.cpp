@@ -18,6 +18,10 @@ std::vector<std::string> with(std::vector<std::string> arguments,
     return commandWith("decrypt", std::move(arguments), more);
 }
 
+const std::string HEADER_NOTE =
+    "the same password opened another file of this run: this file's header may be damaged "
+    "instead\n";
+
 TEST(DecryptCases, EachAsItsTableSays) {
     expectCases(
         {
@@ -45,20 +49,70 @@ TEST(DecryptCases, EachAsItsTableSays) {
              decryptedLine("$F/out/已解密_b 二.bin"),
              "",
              {{"out/已解密_b 二.bin", "b 二.bin"}}},
-            {"several files and an -o that is no folder",
+            {"one file into the existing folder -o names",
+             with({"$F/已加密_b 二.bin", "-o", "$F/out"}),
+             "",
+             {},
+             0,
+             decryptedLine("$F/out/已解密_b 二.bin"),
+             "",
+             {{"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"names given back into a folder",
+             with({"$F/已加密_a.txt", "$F/dir.tar.enc", "-o", "$F/out", "--restore-names"}),
+             "",
+             {},
+             0,
+             decryptedLine("$F/out/a.txt") + decryptedLine("$F/out/dir.tar"),
+             "",
+             {{"out/a.txt", "a.txt"}, {"out/dir.tar", "b 二.bin"}}},
+            {"names given back beside the inputs, where one exists",
+             with({"$F/已加密_a.txt", "$F/dir.tar.enc", "--restore-names"}),
+             "",
+             {},
+             2,
+             decryptedLine("$F/dir.tar"),
+             "morvane-cli: “$F/a.txt” exists; use --force to replace it\n",
+             {{"dir.tar", "b 二.bin"}}},
+            {"names given back beside the inputs, replacing with --force",
+             with({"$F/已加密_a.txt", "--restore-names", "--force"}),
+             "",
+             {},
+             0,
+             decryptedLine("$F/a.txt"),
+             "",
+             {{"a.txt", "a.txt"}}},
+            {"no name to give back",
+             with({"$F/已加密_a.txt", "$F/other.bin", "-o", "$F/out", "--restore-names"}, {}),
+             "",
+             {},
+             2,
+             "",
+             "morvane-cli: “$F/other.bin” has no name to give back: it neither begins with "
+             "已加密_ nor ends in .enc\n",
+             {}},
+            {"names given back and -o that is no folder",
+             with({"$F/已加密_a.txt", "-o", "$F/a copy.txt", "--restore-names"}, {}),
+             "",
+             {},
+             2,
+             "",
+             "morvane-cli: the folder “$F/a copy.txt” does not exist: with --restore-names, -o "
+             "names the folder the outputs go into\n",
+             {}},
+            {"several files and an -o that is a file",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/a.txt"}, {}),
              "",
              {},
-             1,
+             2,
              "",
-             "morvane-cli: “$F/a.txt” is not an existing folder (-o names one with several "
-             "files, or with a separator at its end)\n",
+             "morvane-cli: “$F/a.txt” is not a folder: with several files, -o names the folder "
+             "they go into\n",
              {}},
             {"two files to one output",
              with({"$F/已加密_a.txt", "$F/out/已加密_a.txt", "-o", "$F/out"}, {}),
              "",
              {"out/已加密_a.txt"},
-             1,
+             2,
              "",
              "morvane-cli: “$F/已加密_a.txt” and “$F/out/已加密_a.txt” would both be written to "
              "“$F/out/已解密_a.txt”\n",
@@ -68,21 +122,41 @@ TEST(DecryptCases, EachAsItsTableSays) {
                    "$F/gone.bin", "$F/已加密_b 二.bin"}),
              "",
              {"已解密_b 二.bin"},
-             1,
+             4,
              decryptedLine("$F/已解密_a.txt"),
              "morvane-cli: “$F/已解密_b 二.bin” exists; use --force to replace it\n"
              "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
              "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
-             "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
-             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！\n",
+             "morvane-cli: “$F/other.bin”: " +
+                 HEADER_NOTE +
+                 "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
+                 "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！ $NOENT\n",
              {{"已解密_a.txt", "a.txt"}}},
-            {"one file that fails says the message alone",
+            {"a header that does not open, before a file the password opens",
+             with({"$F/salted.bin", "$F/已加密_b 二.bin", "-o", "$F/out"}),
+             "",
+             {},
+             3,
+             decryptedLine("$F/out/已解密_b 二.bin"),
+             "morvane-cli: “$F/salted.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/salted.bin”: " +
+                 HEADER_NOTE,
+             {{"out/已解密_b 二.bin", "b 二.bin"}}},
+            {"one file that fails names it",
              with({"$F/tampered.bin"}),
              "",
              {},
-             1,
+             4,
              "",
-             "文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
+             {}},
+            {"one header that does not open, and nothing else to go by",
+             with({"$F/salted.bin"}),
+             "",
+             {},
+             3,
+             "",
+             "morvane-cli: “$F/salted.bin”: 不正确的密码！\n",
              {}},
             {"to standard output, and nothing else there",
              with({"$F/已加密_b 二.bin", "-o", "-"}),
@@ -97,32 +171,31 @@ TEST(DecryptCases, EachAsItsTableSays) {
              with({"$F/tampered.bin", "-o", "-"}),
              "",
              {},
-             1,
+             4,
              "",
-             "文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
              {}},
             {"to standard output, with the wrong password",
              with({"$F/已加密_a.txt", "-o", "-"}, {"--password-stdin"}),
              "wrong\n",
              {},
-             1,
+             3,
              "",
-             "不正确的密码！\n",
+             "morvane-cli: “$F/已加密_a.txt”: 不正确的密码！\n",
              {}},
             {"several files to standard output",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "-"}, {}),
              "",
              {},
-             1,
+             2,
              "",
-             "morvane-cli: “-” is not an existing folder (-o names one with several files, or "
-             "with a separator at its end)\n",
+             "morvane-cli: standard output (-o -) can take the data of one FILE only\n",
              {}},
             {"from standard input",
              with({"-", "-o", "$F/out/x"}),
              "",
              {},
-             1,
+             2,
              "",
              "morvane-cli: decrypt cannot read standard input: the whole container is checked "
              "before any of its data is given out, and then read again, so it must be a file\n",
@@ -152,9 +225,9 @@ TEST_F(DecryptToStandardOutput, AFileThatFailsItsCheckGivesNothing) {
     alterNearItsEnd();
     const CliRun run =
         runMorvaneCli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out.size(), 0u);
-    EXPECT_EQ(run.err, "文件已经被非法篡改！\n");
+    EXPECT_EQ(run.err, "morvane-cli: “" + container + "”: 文件已经被非法篡改！\n");
 }
 
 // The container is altered once the run has begun to write its data, which
@@ -167,10 +240,11 @@ TEST_F(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndInc
     ASSERT_TRUE(cli.readOutput(1)) << "the run wrote nothing";
     alterNearItsEnd();
     const CliRun run = cli.finish();
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     ASSERT_LT(run.out.size(), data.size());
     EXPECT_TRUE(run.out == data.substr(0, run.out.size()));
-    EXPECT_EQ(run.err, "文件已经被非法篡改！\nmorvane-cli: standard output got only " +
+    EXPECT_EQ(run.err, "morvane-cli: “" + container +
+                           "”: 文件已经被非法篡改！\nmorvane-cli: standard output got only " +
                            std::to_string(run.out.size()) +
                            " bytes of the data; they are incomplete\n");
 }
@@ -187,9 +261,11 @@ TEST(DecryptToAReaderThatGoes, ItIsToldItGotAPart) {
                                   {.shellScript = "\"$0\" \"$@\" | head -c 1000 >/dev/null; exit "
                                                   "\"${PIPESTATUS[0]}\""})
                            .finish();
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 5);
     const std::string note = "morvane-cli: standard output got only ";
-    ASSERT_EQ(run.err.rfind("创建解密文件失败！\n" + note, 0), 0u) << run.err;
+    const std::string failure =
+        "morvane-cli: “" + folder.file("已加密_b 二.bin") + "”: 创建解密文件失败！";
+    ASSERT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
     const std::uint64_t given = std::stoull(run.err.substr(run.err.find(note) + note.size()));
     EXPECT_GE(given, 1000u);
     EXPECT_LT(given, 2'500'000u);

@@ -27,9 +27,13 @@ std::vector<std::string> linesNaming(const std::string& text, const std::string&
     return lines;
 }
 
+// Its message once; a header that did not open under the password that
+// opened other files of the run is also said to be possibly damaged.
 bool saysOnce(const std::string& text, const std::string& file, const std::string& message) {
     const std::vector<std::string> lines = linesNaming(text, file);
-    return lines.size() == 1 && lines[0].find(message) != std::string::npos;
+    const bool noted = lines.size() == 2 && message == "不正确的密码！" &&
+                       lines[1].find("header may be damaged") != std::string::npos;
+    return (lines.size() == 1 || noted) && lines[0].find(message) != std::string::npos;
 }
 
 TEST(FileSet, EachFileIsSealedUnderASaltOfItsOwnAndComesBack) {

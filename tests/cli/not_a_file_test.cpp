@@ -62,7 +62,8 @@ class NotAFile : public ::testing::Test {
 
     CliRun run(const std::string& command, const std::string& file, const std::string& output,
                bool force) {
-        std::vector<std::string> arguments = {command, file, "-o", output, "--password-stdin"};
+        std::vector<std::string> arguments = {command, file, "--password-stdin"};
+        if (!output.empty()) arguments.insert(arguments.end(), {"-o", output});
         if (force) arguments.push_back("--force");
 #ifdef _WIN32
         return CliProcess(arguments, PASSWORD).finish();
@@ -84,10 +85,11 @@ class NotAFile : public ::testing::Test {
 
 TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
     // A folder is no file: to encrypt, no file of its name exists.
-    constexpr char NO_FILE[] = "指定文件不存在！\n";
+    constexpr char NO_FILE[] = "指定文件不存在！";
+    constexpr char NO_CONTAINER[] = "打开指定加密文件失败！";
     std::vector<std::pair<std::string, const char*>> inputs = {{folder.file("a folder"), NO_FILE}};
 #ifndef _WIN32
-    constexpr char UNREADABLE[] = "读取指定文件失败！\n";
+    constexpr char UNREADABLE[] = "读取指定文件失败！";
     // Nobody ever writes to the pipe: a run that opened it would wait for ever.
     std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
     std::filesystem::create_symlink("a folder", fsPath(folder.file("a link to the folder")));
@@ -99,32 +101,42 @@ TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
 #endif
     const FolderState before = folderState(folder);
     for (const auto& [file, encryptMessage] : inputs) {
-        for (const auto& [command, message] : {std::pair{"encrypt", encryptMessage},
-                                               std::pair{"decrypt", "打开指定加密文件失败！\n"}}) {
+        for (const auto& [command, message] :
+             {std::pair{"encrypt", encryptMessage}, std::pair{"decrypt", NO_CONTAINER}}) {
             SCOPED_TRACE(std::string(command) + " " + file);
             const CliRun refused = run(command, file, output, false);
-            EXPECT_EQ(refused.status, 1);
+            EXPECT_EQ(refused.status, 5);
             EXPECT_EQ(refused.out, "");
-            EXPECT_EQ(refused.err, message);
+            // Windows says why it would not open a folder.
+            const std::string reason = message == NO_CONTAINER && file == folder.file("a folder")
+                                           ? openFolderReason()
+                                           : "";
+            EXPECT_EQ(refused.err, "morvane-cli: “" + file + "”: " + message + reason + "\n");
             EXPECT_EQ(folderState(folder), before);
         }
     }
 }
 
+// A folder that -o names is where the output goes; a folder is met as a
+// target where it has the output's name.
 TEST_F(NotAFile, ATargetThatIsNoFileIsNeverReplaced) {
-    std::vector<std::string> targets = {folder.file("a folder")};
+    std::filesystem::create_directory(fsPath(folder.file("已加密_plan.txt")));
+    std::filesystem::create_directory(fsPath(folder.file("已解密_plan.enc")));
+    std::vector<std::string> targets = {""};
 #ifndef _WIN32
     targets.insert(targets.end(), {folder.file("a pipe"), folder.file("a socket")});
     if (hasDevice_) targets.push_back(folder.file("a device"));
 #endif
     const FolderState before = folderState(folder);
-    for (const std::string& target : targets) {
+    for (const std::string& given : targets) {
         for (const bool force : {false, true}) {
-            for (const auto& [command, file] :
-                 {std::pair{"encrypt", input}, std::pair{"decrypt", container}}) {
+            for (const auto& [command, file, besideIt] :
+                 {std::tuple{"encrypt", input, folder.file("已加密_plan.txt")},
+                  std::tuple{"decrypt", container, folder.file("已解密_plan.enc")}}) {
+                const std::string target = given.empty() ? besideIt : given;
                 SCOPED_TRACE(std::string(command) + (force ? " --force " : " ") + target);
-                const CliRun refused = run(command, file, target, force);
-                EXPECT_EQ(refused.status, 1);
+                const CliRun refused = run(command, file, given, force);
+                EXPECT_EQ(refused.status, 2);
                 EXPECT_EQ(refused.out, "");
                 EXPECT_EQ(refused.err, "morvane-cli: “" + target +
                                            "” is not a regular file; it is never replaced\n");
@@ -136,6 +148,8 @@ TEST_F(NotAFile, ATargetThatIsNoFileIsNeverReplaced) {
 
 #ifndef _WIN32
 
+// A link to a folder is no target: -o that names it names the folder, which
+// the output goes into.
 TEST_F(NotAFile, AFileOrALinkIsReplacedOnlyWithForceAndALinkItself) {
     const struct {
         const char* what;
@@ -144,7 +158,6 @@ TEST_F(NotAFile, AFileOrALinkIsReplacedOnlyWithForceAndALinkItself) {
         {"a file", ""},
         {"a dangling link", "nowhere"},
         {"a link to a file", "pointed.txt"},
-        {"a link to a folder", "a folder"},
         {"a link to a pipe", "a pipe"},
         {"a link to a device", "a device"},
     };
@@ -160,7 +173,7 @@ TEST_F(NotAFile, AFileOrALinkIsReplacedOnlyWithForceAndALinkItself) {
             }
             const FolderState before = folderState(folder);
             const CliRun kept = run(command, file, output, false);
-            EXPECT_EQ(kept.status, 1);
+            EXPECT_EQ(kept.status, 2);
             EXPECT_EQ(kept.out, "");
             EXPECT_EQ(kept.err,
                       "morvane-cli: “" + output + "” exists; use --force to replace it\n");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/cli_run.h"
+#include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 
 #ifndef _WIN32
@@ -18,7 +19,6 @@
 
 namespace {
 
-const std::string PASSWORD = "口令 pass";
 const std::string MARK = "\xEF\xBB\xBF";
 const std::string LONGEST(64 * 1024, 'p');
 
@@ -98,7 +98,18 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
         {"a folder",
          {"--password-file", folder.file("a folder")},
          "",
-         "morvane-cli: cannot read the password file “" + folder.file("a folder") + "”\n"},
+         "morvane-cli: cannot read the password file “" + folder.file("a folder") + "”" +
+#ifdef _WIN32
+             systemReason(0, ERROR_ACCESS_DENIED) +
+#else
+             systemReason(EISDIR, 0) +
+#endif
+             "\n"},
+        {"a file that is not there",
+         {"--password-file", folder.file("nowhere")},
+         "",
+         "morvane-cli: cannot read the password file “" + folder.file("nowhere") + "”" +
+             missingFileReason() + "\n"},
 #ifndef _WIN32
         {"a stream without end",
          {"--password-file", "/dev/zero"},
@@ -113,7 +124,7 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
             std::vector<std::string> arguments = {command, input, "-o", sealed};
             arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
             const CliRun run = runMorvaneCli(arguments, c.standardInput);
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, c.message);
             EXPECT_EQ(folderState(folder), before);
@@ -152,7 +163,7 @@ TEST_F(PasswordSource, AnEndlessStandardInputIsRefused) {
     const CliRun run = CliProcess({"encrypt", input, "-o", sealed, "--password-stdin"}, "",
                                   {.shellScript = "exec \"$0\" \"$@\" </dev/zero"})
                            .finish();
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "morvane-cli: the password on standard input is longer than 64 KiB\n");
     EXPECT_EQ(folderState(folder), before);

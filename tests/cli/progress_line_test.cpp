@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/run_language.h"
+#include "cli/utf8_text.h"
 #include "platform/gcc_false_positive.h"
 
 namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+std::string whole(const ProgressFigures& figures) {
+    return figures.percent + "  " + figures.amounts +
+           (figures.pace.empty() ? "" : "  " + figures.pace);
+}
 
 TEST(ProgressLine, SaysThePartDoneTheSpeedAndTheTimeLeft) {
     const struct {
@@ -23,16 +30,59 @@ TEST(ProgressLine, SaysThePartDoneTheSpeedAndTheTimeLeft) {
         {1024 * MiB, 2048 * MiB, 90, " 50%  1.0 GiB of 2.0 GiB  11.4 MiB/s  1 min 30 s left"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(progressText(c.done, c.total, c.elapsed), c.text);
+        EXPECT_EQ(whole(progressFigures(c.done, c.total, c.elapsed)), c.text);
     }
+}
+
+// The name is shortened in its middle before the figures give way, down
+// to a dozen columns; then the speed goes, then the amounts, and the
+// percentage last. Han characters take two columns, and are never cut in
+// half.
+TEST(ProgressLine, FitsTheColumnsItIsGiven) {
+    const ProgressFigures figures = progressFigures(512 * MiB, 2048 * MiB, 1);
+    const std::string longName = "quarterly report of the northern region, final.xls";
+    const std::string hanName = "第一季度北方地区的最终报告.xls";
+    const struct {
+        std::string name;
+        std::size_t columns;
+        const char* text;
+    } cases[] = {
+        {"plan.xls", 200, "checking [2/5] plan.xls   25%  512 MiB of 2.0 GiB  512 MiB/s  3 s left"},
+        {longName, 200,
+         "checking [2/5] quarterly report of the northern region, final.xls   25%  512 MiB of "
+         "2.0 GiB  512 MiB/s  3 s left"},
+        {longName, 79,
+         "checking [2/5] quarterl…inal.xls   25%  512 MiB of 2.0 GiB  512 MiB/s  3 s left"},
+        {longName, 60, "checking [2/5] quarterly…final.xls   25%  512 MiB of 2.0 GiB"},
+        {longName, 39, "checking [2/5] quarterly…inal.xls   25%"},
+        {hanName, 39, "checking [2/5] 第一季度…报告.xls   25%"},
+        {longName, 28, "checking [2/5] qua…xls   25%"},
+        {longName, 20, "checking [2/5]   25%"},
+        {longName, 10, "checking ["},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " " + c.name);
+        const std::string text =
+            fittedProgressText({"checking", "[2/5]", c.name}, figures, c.columns);
+        EXPECT_EQ(text, c.text);
+        EXPECT_LE(terminalColumns(text), c.columns);
+    }
+}
+
+// A name is shown as every name is, control characters as escapes.
+TEST(ProgressLine, QuotesTheName) {
+    const ProgressFigures figures = progressFigures(0, 100, 0);
+    EXPECT_EQ(fittedProgressText({"writing", "", "a\r\x1b[2Kb"}, figures, 200),
+              "writing a\\r\\x1b[2Kb    0%  0 B of 100 B");
 }
 
 // A clock the test moves by hand, and the line's output as it was written.
 class DrawnLine : public testing::Test {
   protected:
     ProgressLine line{[this](std::string_view text) { written.emplace_back(text); },
-                      [this] { return now; }};
+                      [this] { return columns; }, [this] { return now; }};
     ProgressLine::Clock::time_point now{};
+    std::size_t columns = 200;
     std::vector<std::string> written;
 
     void report(std::uint64_t done) { line.show({Progress::State::Partial, done, 1000}); }
@@ -75,19 +125,32 @@ TEST_F(DrawnLine, IsWipedWhenClearedOrWhenTheWorkEnds) {
 
 // A set's line names its file, often in characters two columns wide: the
 // wipe covers the columns the line took, not its characters.
-TEST(ProgressLineLabel, IsWipedByTheColumnsItTook) {
-    std::vector<std::string> written;
-    ProgressLine line([&](std::string_view text) { written.emplace_back(text); },
-                      ProgressLine::Clock::now, "[2/5] 已加密_a.txt  ");
-    line.show({Progress::State::Partial, 10, 1000});
+TEST_F(DrawnLine, IsWipedByTheColumnsItTook) {
+    line.setLabel({"checking", "[2/5]", "已加密_a.txt"});
+    report(10);
     line.clear();
     ASSERT_EQ(written.size(), 2u);
-    const std::string text = progressText(10, 1000, 0);
-    EXPECT_EQ(written[0], "\r[2/5] 已加密_a.txt  " + text);
-    // [2/5] and a space, three Han characters, _a.txt and two spaces.
+    const std::string figures = whole(progressFigures(10, 1000, 0));
+    // A literal before a string: GCC 12's false overlap.
     GCC_FALSE_POSITIVE_BEGIN("-Wrestrict")
-    EXPECT_EQ(written[1], "\r" + std::string(6 + 3 * 2 + 8 + text.size(), ' ') + "\r");
+    EXPECT_EQ(written[0], "\rchecking [2/5] 已加密_a.txt  " + figures);
+    // checking, [2/5] and two spaces, three Han characters, _a.txt and two spaces.
+    EXPECT_EQ(written[1], "\r" + std::string(9 + 6 + 3 * 2 + 6 + 2 + figures.size(), ' ') + "\r");
     GCC_FALSE_POSITIVE_END
+}
+
+// The last column stays free: a terminal that moves on when it is written
+// would stack the lines up. A terminal that does not say its width counts
+// as 80 columns.
+TEST_F(DrawnLine, LeavesTheLastColumnFree) {
+    for (const std::size_t width : {std::size_t{40}, std::size_t{0}}) {
+        columns = width;
+        line.setLabel({"checking", "", std::string(100, 'n')});
+        report(10);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(terminalColumns(written.back()) - 1, (width == 0 ? 80 : width) - 1);
+        line.clear();
+    }
 }
 
 TEST_F(DrawnLine, AShorterLineCoversTheLongerOneBefore) {

@@ -3,8 +3,9 @@
 // descriptors. AddressSanitizer's own reservations take more address space
 // than any cap here allows, so the sanitized build leaves out the caps on
 // memory. Each run fails with the operation's own read or
-// write message, never a crash nor a verdict on the file; the target and the
-// input are as they were and no temporary file is left.
+// write message, with the system's reason where it has one, never a crash nor
+// a verdict on the file; the target and the input are as they were and no
+// temporary file is left.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -68,11 +69,13 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
         std::string decryptMessage;
     } cases[] = {
         // Past the limit a write fails, rather than the process ending.
-        {"a file size limit below the output", RLIMIT_FSIZE, 1 * MIB, false, "创建加密文件失败！",
-         "创建解密文件失败！"},
+        {"a file size limit below the output", RLIMIT_FSIZE, 1 * MIB, false,
+         "创建加密文件失败！" + systemReason(EFBIG, 0),
+         "创建解密文件失败！" + systemReason(EFBIG, 0)},
         // Room for the input, once the password is read, and no more.
-        {"no descriptor for the output", RLIMIT_NOFILE, 0, true, "创建加密文件失败！",
-         "创建解密文件失败！"},
+        {"no descriptor for the output", RLIMIT_NOFILE, 0, true,
+         "创建加密文件失败！" + systemReason(EMFILE, 0),
+         "创建解密文件失败！" + systemReason(EMFILE, 0)},
     };
     const std::string pipe = folder.file("password pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -100,10 +103,10 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
             }
             ASSERT_TRUE(givePassword(writer, PASSWORD));
             const CliRun run = cli.finish();
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, 5);
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, message + "\n");
+            EXPECT_EQ(run.err, "morvane-cli: “" + file + "”: " + message + "\n");
             EXPECT_EQ(folderState(folder), before);
         }
     }
@@ -125,15 +128,16 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
     for (const auto& [command, file, message] :
          {std::tuple{"encrypt", input, "创建加密文件失败！\n"},
           std::tuple{"decrypt", container, "打开指定加密文件失败！\n"}}) {
+        // The key derivation's memory is no call on a file: no reason of the system's.
         SCOPED_TRACE(command);
         const FolderState before = folderState(folder);
         const CliRun run = CliProcess({command, file, "-o", target, "--force", "--password-stdin"},
                                       PASSWORD, {.limits = {{RLIMIT_AS, 128 * MIB}}})
                                .finish();
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(run.err, "morvane-cli: “" + file + "”: " + message);
         EXPECT_EQ(folderState(folder), before);
     }
 }
@@ -156,16 +160,24 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
         least += 16 << 10;
         ASSERT_LT(least, 64 * MIB) << "it does not even start";
     }
+    // What ran short of memory may have been a call to the system, whose
+    // reason is then given in brackets.
+    const std::string about = "morvane-cli: “" + input + "”: ";
     const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
-                                            "读取指定文件失败！\n", "创建加密文件失败！\n"};
+                                            about + "读取指定文件失败！\n",
+                                            about + "创建加密文件失败！\n"};
+    const auto withoutReason = [](const std::string& line) {
+        const std::size_t reason = line.find(" (");
+        return reason == std::string::npos ? line : line.substr(0, reason) + "\n";
+    };
     const FolderState before = folderState(folder);
     for (rlim_t cap = least; cap < least + 2 * MIB; cap += 16 << 10) {
         SCOPED_TRACE(std::to_string(cap >> 10) + " KiB");
         const CliRun run = capped(
             {"encrypt", input, "-o", folder.file("out"), "--password-file", passwordFile}, cap);
         EXPECT_EQ(run.signal, 0) << run.err;
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(messages.count(run.err)) << run.err;
+        EXPECT_EQ(run.status, run.err == "morvane-cli: not enough memory\n" ? 1 : 5);
+        EXPECT_TRUE(messages.count(withoutReason(run.err))) << run.err;
         EXPECT_EQ(folderState(folder), before);
     }
 }

@@ -20,6 +20,11 @@ std::vector<std::string> with(std::vector<std::string> arguments,
     return commandWith("verify", std::move(arguments), more);
 }
 
+std::string summary(int files, int sound, int failed) {
+    return "morvane-cli: verified " + std::to_string(files) + " files: " + std::to_string(sound) +
+           " sound, " + std::to_string(failed) + " failed\n";
+}
+
 // No case writes anything: every one leaves the folder as it was.
 TEST(VerifyCases, EachAsItsTableSays) {
     expectCases(
@@ -32,57 +37,77 @@ TEST(VerifyCases, EachAsItsTableSays) {
              sound("$F/已加密_b 二.bin"),
              "",
              {}},
-            {"several sound files",
+            {"several sound files, and their count",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}),
              "",
              {},
              0,
              sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
+             summary(2, 2, 0),
+             {}},
+            {"quiet: several sound files say nothing",
+             with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "--quiet"}),
              "",
+             {},
+             0,
+             "",
+             "",
+             {}},
+            {"quiet: only what failed",
+             with({"$F/已加密_a.txt", "$F/tampered.bin", "-q"}),
+             "",
+             {},
+             4,
+             "",
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
              {}},
             {"a set in which each failure has its message",
              with({"$F/tampered.bin", "$F/已加密_a.txt", "$F/other.bin", "$F/plain.txt",
                    "$F/gone.bin", "$F/out", "$F/已加密_b 二.bin"}),
              "",
              {},
-             1,
+             4,
              sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
              "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
              "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/other.bin”: the same password opened another file of this run: "
+             "this file's header may be damaged instead\n"
              "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
-             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！\n"
-             "morvane-cli: “$F/out”: 打开指定加密文件失败！\n",
+             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！ $NOENT\n"
+             "morvane-cli: “$F/out”: 打开指定加密文件失败！ $OPENFOLDER\n" +
+                 summary(7, 2, 5),
              {}},
-            {"one file that fails says the message alone",
+            {"one file that fails names it",
              with({"$F/tampered.bin"}),
              "",
              {},
-             1,
+             4,
              "",
-             "文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
              {}},
             {"a wrong password, asked once for all",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}, {"--password-stdin"}),
              "wrong\n",
              {},
-             1,
+             3,
              "",
              "morvane-cli: “$F/已加密_a.txt”: 不正确的密码！\n"
-             "morvane-cli: “$F/已加密_b 二.bin”: 不正确的密码！\n",
+             "morvane-cli: “$F/已加密_b 二.bin”: 不正确的密码！\n" +
+                 summary(2, 0, 2),
              {}},
             {"an empty password",
              with({"$F/已加密_a.txt"}, {"--password-stdin"}),
              "\n",
              {},
-             1,
+             2,
              "",
-             "请输入密码！\n",
+             "morvane-cli: 请输入密码！\n",
              {}},
             {"from standard input",
              with({"-"}),
              "",
              {},
-             1,
+             2,
              "",
              "morvane-cli: verify cannot read standard input: a container is checked from a "
              "file, as decrypt reads it\n",

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "cli/phrase.h"
+
+// The console tool's own lines, in English and Chinese (phrases.cpp), for
+// say(). The operations' messages are not among them: they are the
+// window's, Chinese everywhere (operations/messages.cpp). Each line for
+// standard error goes out through complain(), after "morvane-cli: ".
+
+// How the command line is used, and what is wrong with it.
+extern const Phrase USAGE_LINES;  // the four lines of usage
+extern const Phrase SEE_HELP;
+extern const Phrase NO_COMMAND;
+extern const Phrase UNKNOWN_COMMAND;  // {1} the word
+extern const Phrase UNKNOWN_OPTION;   // {1} the option
+extern const Phrase DID_YOU_MEAN;     // {1} a command or option, after one of the two above
+extern const Phrase NO_FILE;          // {1} the command
+extern const Phrase NEEDS_VALUE;      // {1} the option
+extern const Phrase TAKES_NO_VALUE;   // {1} the option
+extern const Phrase GIVEN_TWICE;      // {1} the option
+extern const Phrase ONE_PASSWORD_OPTION;
+extern const Phrase THREADS_NUMBER;
+extern const Phrase VERIFY_WRITES_NOTHING;  // {1} the option
+extern const Phrase RESTORE_NAMES_DECRYPTS;
+
+// Standard streams that a container cannot be read or written through.
+extern const Phrase STANDARD_INPUT_ALONE;
+extern const Phrase ENCRYPT_NOT_TO_STANDARD_OUTPUT;
+extern const Phrase ENCRYPT_STANDARD_INPUT_NEEDS_OUTPUT;
+extern const Phrase STANDARD_INPUT_HOLDS_THE_DATA;
+extern const Phrase DECRYPT_NOT_FROM_STANDARD_INPUT;
+extern const Phrase VERIFY_NOT_FROM_STANDARD_INPUT;
+
+// Outputs refused before the password is asked for.
+extern const Phrase OUTPUT_EXISTS;          // {1} the output
+extern const Phrase OUTPUT_NEVER_REPLACED;  // {1} the output
+extern const Phrase STANDARD_OUTPUT_ALONE;
+extern const Phrase OUTPUTS_COLLIDE;               // {1} and {2} the files, {3} the output
+extern const Phrase FOLDER_MISSING;                // {1} the folder
+extern const Phrase FOLDER_OF_OUTPUT_MISSING;      // {1} the folder, {2} the output
+extern const Phrase NOT_A_FOLDER;                  // {1} the name
+extern const Phrase SEVERAL_FILES_NEED_A_FOLDER;   // after one of the three above
+extern const Phrase RESTORED_NAMES_NEED_A_FOLDER;  // after one of the three above
+extern const Phrase FOLDER_NOT_WRITABLE;           // {1} the folder
+extern const Phrase NO_NAME_TO_RESTORE;            // {1} the file
+
+// The password.
+extern const Phrase PASSWORD_PROMPT;
+extern const Phrase CONFIRM_PROMPT;
+extern const Phrase PASSWORD_FILE_UNREADABLE;     // {1} the file
+extern const Phrase PASSWORD_FILE_LINE_TOO_LONG;  // {1} the file
+extern const Phrase PASSWORD_FILE_NOT_UTF8;       // {1} the file
+extern const Phrase STANDARD_INPUT_UNREADABLE;
+extern const Phrase STANDARD_INPUT_LINE_TOO_LONG;
+extern const Phrase STANDARD_INPUT_NOT_UTF8;
+extern const Phrase TYPED_NOT_IN_ENCODING;  // {1} the terminal's encoding
+extern const Phrase NO_TERMINAL;
+
+// A run's outcome.
+extern const Phrase ABOUT_FILE;  // {1} the file: the start of a line about it
+extern const Phrase BECAUSE;     // {1} the system's reason, after a message
+extern const Phrase NOT_ENOUGH_MEMORY;
+extern const Phrase STANDARD_OUTPUT_INCOMPLETE;  // {1} the bytes it got
+extern const Phrase HEADER_MAY_BE_DAMAGED;
+extern const Phrase VERIFY_SUMMARY;  // {1} files, {2} sound, {3} failed
+
+// The line of progress: the pass, and how far it has got.
+extern const Phrase PASS_ENCRYPTING;
+extern const Phrase PASS_DECRYPTING;
+extern const Phrase PASS_CHECKING;
+extern const Phrase PASS_WRITING;
+extern const Phrase DONE_OF_TOTAL;    // {1} done, {2} the total
+extern const Phrase TIME_LEFT;        // {1} the time
+extern const Phrase SECONDS;          // {1}
+extern const Phrase MINUTES_SECONDS;  // {1} {2}
+extern const Phrase HOURS_MINUTES;    // {1} {2}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The built morvane-cli on a real terminal: a pseudo-terminal that it has as
+// its controlling terminal, of a width the test chooses, typed into like a
+// user would.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "cli/run_language.h"
+
+class TerminalSession {
+  public:
+    // `columns` 0 leaves the width unset, as a terminal that does not say
+    // it; standard output goes to `outputFile` when one is named.
+    explicit TerminalSession(const std::vector<std::string>& arguments, unsigned short columns = 0,
+                             const std::string& outputFile = {}) {
+        std::vector<char*> argv{const_cast<char*>(MORVANE_CLI)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        child_ = forkpty(&terminal_, nullptr, nullptr, columns == 0 ? nullptr : &size);
+        if (child_ == 0) {
+            if (!outputFile.empty()) {
+                const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (output < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
+            }
+            execv(MORVANE_CLI, argv.data());
+            _exit(127);
+        }
+    }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+    ~TerminalSession() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (terminal_ >= 0) close(terminal_);
+    }
+
+    // Reads what the terminal shows until `text` has shown after what an
+    // earlier wait saw; false when it does not within ten seconds.
+    bool waitFor(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const std::size_t found = shown_.find(text, seen_);
+            if (found != std::string::npos) {
+                seen_ = found + text.size();
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+        }
+    }
+    void type(const std::string& keys) {
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    bool echoes() const {
+        termios mode{};
+        return tcgetattr(terminal_, &mode) == 0 && (mode.c_lflag & ECHO);
+    }
+
+    // Reads what is left to show and waits for the end: the exit status, or
+    // 128 + the signal that ended it.
+    int finish() {
+        while (readSome(10000)) {
+        }
+        int status = 0;
+        if (waitpid(child_, &status, 0) != child_) return -1;
+        child_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    const std::string& shown() const { return shown_; }
+
+  private:
+    bool readSome(int milliseconds) {
+        pollfd polled{terminal_, POLLIN, 0};
+        if (poll(&polled, 1, milliseconds) <= 0) return false;
+        char buffer[4096];
+        // Once the program has closed its side, reading fails with EIO.
+        const ssize_t got = read(terminal_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        shown_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    int terminal_ = -1;
+    pid_t child_ = -1;
+    std::string shown_;
+    std::size_t seen_ = 0;
+};
