@@ -22,7 +22,9 @@ FolderAccess folderAccess(const std::string& folder) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         noteFailedCall();
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        // A name that cannot be (a control character in it) is not there.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_INVALID_NAME) {
             return FolderAccess::Missing;
         }
         return error == ERROR_DIRECTORY ? FolderAccess::NotAFolder : FolderAccess::NotWritable;

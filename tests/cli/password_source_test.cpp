@@ -84,6 +84,7 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
         std::vector<std::string> arguments;
         std::string standardInput;
         std::string message;
+        std::string passwordFileHolds = {};  // the password file's bytes, if any
     };
     std::vector<Case> cases = {
         {"a first line longer than 64 KiB",
@@ -117,8 +118,41 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
          "morvane-cli: the first line of the password file “/dev/zero” is longer than 64 KiB\n"},
 #endif
     };
-    const FolderState before = folderState(folder);
+    // What the window cannot type: bytes that are not UTF-8 text, however
+    // the line ends and whatever mark it begins with.
+    const std::string notUtf8File =
+        "morvane-cli: the first line of the password file “" + passwordFile +
+        "” is not UTF-8 text: the password must be UTF-8 text, as the window types it\n";
+    const std::string notUtf8Input =
+        "morvane-cli: the password on standard input is not UTF-8 text: the password must be "
+        "UTF-8 text, as the window types it\n";
+    const struct {
+        const char* what;
+        std::string line;
+    } notUtf8[] = {
+        {"a file saved as GBK", "\xC3\xDC\xC2\xEB pass\r\n"},  // 密码 in GBK
+        {"a byte that begins nothing", "pass\xFF\n"},
+        {"a continuation byte alone", "\x80pass\n"},
+        {"an overlong slash", "\xC0\xAFpass\n"},
+        {"a surrogate", "\xED\xA0\x80pass\n"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80\n"},
+        {"a character cut short at the line's end", "pass\xE5\x8F\r\n"},
+        {"after a byte-order mark", MARK + "\xC3\xDC\n"},
+    };
+    for (const auto& bad : notUtf8) {
+        cases.push_back({std::string(bad.what) + ", from a file",
+                         {"--password-file", passwordFile},
+                         "",
+                         notUtf8File,
+                         bad.line});
+        cases.push_back({std::string(bad.what) + ", on standard input",
+                         {"--password-stdin"},
+                         bad.line,
+                         notUtf8Input});
+    }
     for (const Case& c : cases) {
+        if (!c.passwordFileHolds.empty()) writeFile(passwordFile, c.passwordFileHolds);
+        const FolderState before = folderState(folder);
         for (const char* command : {"encrypt", "decrypt"}) {
             SCOPED_TRACE(std::string(command) + ", " + c.what);
             std::vector<std::string> arguments = {command, input, "-o", sealed};
@@ -129,6 +163,7 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
             EXPECT_EQ(run.err, c.message);
             EXPECT_EQ(folderState(folder), before);
         }
+        std::filesystem::remove(fsPath(passwordFile));
     }
 }
 

@@ -2,36 +2,46 @@
 
 // The language that the runs of morvane-cli a test starts speak: the
 // locale's variables of the test's own process, which they inherit. Every
-// test program of tests/cli starts them in English (C.UTF-8), whatever the
-// test was started in; a RunLanguage changes that for its lifetime.
+// test program of tests/cli starts them in English (LANG=C.UTF-8 alone),
+// whatever the test was started in; a RunLanguage changes that for its
+// lifetime.
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cstdlib>
 #endif
 
-#include <string>
-
 class RunLanguage {
   public:
-    explicit RunLanguage(const char* lang) { set(lang); }
+    static constexpr const char* ENGLISH = "C.UTF-8";
+    static constexpr const char* CHINESE = "zh_CN.UTF-8";
+
+    // LANG, and LC_MESSAGES and LC_ALL where given, which come before it.
+    explicit RunLanguage(const char* lang, const char* messages = nullptr,
+                         const char* all = nullptr) {
+        set(lang, messages, all);
+    }
     RunLanguage(const RunLanguage&) = delete;
     RunLanguage& operator=(const RunLanguage&) = delete;
     ~RunLanguage() { set(ENGLISH); }
 
-    static constexpr const char* ENGLISH = "C.UTF-8";
-    static constexpr const char* CHINESE = "zh_CN.UTF-8";
+    // A null value leaves the variable out.
+    static void set(const char* lang, const char* messages = nullptr, const char* all = nullptr) {
+        setVariable("LANG", lang);
+        setVariable("LC_MESSAGES", messages);
+        setVariable("LC_ALL", all);
+    }
 
-    // LANG alone speaks; the variables that would come before it are gone.
-    static void set(const char* lang) {
+  private:
+    static void setVariable(const char* name, const char* value) {
 #ifdef _WIN32
-        SetEnvironmentVariableA("LC_ALL", nullptr);
-        SetEnvironmentVariableA("LC_MESSAGES", nullptr);
-        SetEnvironmentVariableA("LANG", lang);
+        SetEnvironmentVariableA(name, value);
 #else
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        setenv("LANG", lang, 1);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
 #endif
     }
 };
