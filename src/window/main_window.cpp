@@ -75,7 +75,8 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::create(int showCommand, const std::vector<std::string>& arguments) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!registerWindowClass(instance, procedure)) return false;
+    workerIdle_.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    if (!workerIdle_ || !registerWindowClass(instance, procedure)) return false;
     // Always on top from the start, as the pressed-in 置顶 box says.
     if (CreateWindowExW(WS_EX_TOPMOST, CLASS_NAME, widen(PROGRAM_TITLE).c_str(), FRAME_STYLE,
                         WINDOW_POSITION.x, WINDOW_POSITION.y, WINDOW_SIZE.cx, WINDOW_SIZE.cy,
@@ -134,7 +135,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             onDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case PORT_CALL_MESSAGE:
-            runCarriedCall(lParam);
+            port_->carriedCalls().runWaiting();
             return 0;
         case WORKER_DONE_MESSAGE:
             onWorkerDone();
@@ -144,6 +145,13 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_CLOSE:
             onClose();
+            return 0;
+        case WM_QUERYENDSESSION:
+            // The session may end: an operation is stopped only once it does,
+            // as another program may still refuse.
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) onSessionEnd();
             return 0;
         case WM_NCDESTROY: {
             const HWND window = std::exchange(window_, nullptr);
@@ -258,12 +266,44 @@ void MainWindow::onClose() {
     DestroyWindow(window_);
 }
 
+// The message may come from any program: the worker's own event says
+// whether it has ended.
 void MainWindow::onWorkerDone() {
+    if (!operationRunning_ || WaitForSingleObject(workerIdle_.get(), 0) != WAIT_OBJECT_0) return;
     operationRunning_ = false;
     setOperationButtonsEnabled(window_, true);
     refreshCursor(window_);
     focus_->restoreIfLost();
     if (closeRequested_) DestroyWindow(window_);
+}
+
+// Windows may end the process at any moment once this returns, which would
+// leave an operation's temporary file behind: the operation is stopped at
+// its next step, removes what it was writing as it unwinds and ends, its
+// last calls answered here meanwhile, and then the program ends. A worker
+// that waits for a box or dialog of its own, inside whose message loop this
+// runs, cannot go on until this returns; it is stopped when it does, if
+// the process is still there.
+void MainWindow::onSessionEnd() {
+    port_->stopOperations();
+    closeRequested_ = true;
+    if (!operationRunning_) {
+        DestroyWindow(window_);
+        return;
+    }
+    if (!port_->carriedCalls().inCall()) waitForWorkerEnd();
+    onWorkerDone();
+}
+
+// The worker's calls are sent to this thread, which answers them while it
+// waits; nothing else is taken from its queue.
+void MainWindow::waitForWorkerEnd() {
+    const HANDLE idle = workerIdle_.get();
+    do {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    } while (MsgWaitForMultipleObjects(1, &idle, FALSE, INFINITE, QS_SENDMESSAGE) ==
+             WAIT_OBJECT_0 + 1);
 }
 
 // While an operation works, the window stays in use: the pointer says so
@@ -287,8 +327,13 @@ void MainWindow::startOperation() {
     focus_->keepCurrent();
     setOperationButtonsEnabled(window_, false);
     refreshCursor(window_);
-    startWorker([this, window = window_] {
-        Operation(*port_, OperationSettings::standard()).run();
+    ResetEvent(workerIdle_.get());
+    startWorker([this, window = window_, idle = workerIdle_.get()] {
+        try {
+            Operation(*port_, OperationSettings::standard()).run();
+        } catch (const OperationStopped&) {
+        }
+        SetEvent(idle);
         PostMessageW(window, WORKER_DONE_MESSAGE, 0, 0);
     });
 }

@@ -12,6 +12,7 @@
 #include "password_memory/text_cipher.h"
 #include "platform/registry.h"
 #include "platform/secret_protection.h"
+#include "platform/unique_handle_win32.h"
 #include "window/focus_memory.h"
 #include "window/message_font.h"
 #include "window/taskbar_progress.h"
@@ -34,7 +35,7 @@ class MainWindow {
 
     // Null once the window is gone.
     HWND handle() const { return window_; }
-    FormPort& port() { return *port_; }
+    WindowFormPort& port() { return *port_; }
 
   private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,6 +50,8 @@ class MainWindow {
     void onDropFiles(HDROP drop);
     void onClose();
     void onWorkerDone();
+    void onSessionEnd();
+    void waitForWorkerEnd();
     bool onSetCursor();
 
     template <typename Operation>
@@ -69,4 +72,7 @@ class MainWindow {
     UniqueFont font_;
     bool operationRunning_ = false;
     bool closeRequested_ = false;
+    // Set while no worker runs: the worker sets it as the last thing it
+    // does, so that its end is known from the worker itself.
+    UniqueKernelHandle workerIdle_;
 };

@@ -1,38 +1,27 @@
 #include "window/window_form_port.h"
 
-#include <functional>
-#include <type_traits>
-
 #include "window/control_ids.h"
 #include "window/control_text.h"
 #include "window/message_box.h"
 #include "window/save_dialog.h"
-#include "window/window_messages.h"
 
 WindowFormPort::WindowFormPort(HWND mainWindow, TaskbarProgress& taskbar)
     : main_(mainWindow), taskbar_(taskbar), uiThread_(GetCurrentThreadId()) {}
 
-template <typename Call>
-auto WindowFormPort::onUiThread(Call call) -> decltype(call()) {
-    using Result = decltype(call());
+void WindowFormPort::onUiThread(const std::function<void()>& call) {
     if (GetCurrentThreadId() == uiThread_) return call();
-    if constexpr (std::is_void_v<Result>) {
-        std::function<void()> carried = call;
-        SendMessageW(main_, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&carried));
-    } else {
-        Result result{};
-        std::function<void()> carried = [&] { result = call(); };
-        SendMessageW(main_, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&carried));
-        return result;
-    }
+    carried_.carry(main_, call);
 }
 
-void runCarriedCall(LPARAM call) {
-    (*reinterpret_cast<std::function<void()>*>(call))();
+template <typename Call>
+auto WindowFormPort::resultOnUiThread(Call call) -> decltype(call()) {
+    decltype(call()) result{};
+    onUiThread([&] { result = call(); });
+    return result;
 }
 
 std::string WindowFormPort::controlText(int id) {
-    return onUiThread([&] { return windowText(GetDlgItem(main_, id)); });
+    return resultOnUiThread([&] { return windowText(GetDlgItem(main_, id)); });
 }
 
 std::string WindowFormPort::pathText() {
@@ -55,19 +44,32 @@ void WindowFormPort::setTitle(const std::string& text) {
     onUiThread([&] { setWindowText(main_, text); });
 }
 
+// Once stopped, the session is ending: a box would hold it up, and there is
+// no one to read it.
 void WindowFormPort::showMessageBox(const std::string& text, MessageKind kind,
                                     const std::string& title) {
-    onUiThread([&] { ::showMessageBox(main_, text, kind, title); });
+    onUiThread([&] {
+        if (!stopped_) ::showMessageBox(main_, text, kind, title);
+    });
 }
 
 // The dialog's overwrite prompt asked leave for what has the chosen name.
+// Once stopped, the dialog is cancelled before it opens.
 std::optional<SaveChoice> WindowFormPort::runSaveDialog(const SaveDialogPreset& preset) {
-    const std::optional<std::string> path =
-        onUiThread([&] { return showSaveDialog(main_, preset); });
+    const std::optional<std::string> path = resultOnUiThread([&]() -> std::optional<std::string> {
+        if (stopped_) return std::nullopt;
+        return showSaveDialog(main_, preset);
+    });
     if (!path) return std::nullopt;
     return SaveChoice{*path, true};
 }
 
+// The reports of work under way are where an operation can stop with nothing
+// half done: the pipeline makes them between segments. Those of its end are
+// made as it unwinds, and never throw.
 void WindowFormPort::showProgress(const Progress& progress) {
+    const bool underWay =
+        progress.state == Progress::State::Unknown || progress.state == Progress::State::Partial;
+    if (stopped_ && underWay) throw OperationStopped{};
     onUiThread([&] { taskbar_.show(main_, progress); });
 }

@@ -2,13 +2,22 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
+
 #include "operations/form_port.h"
+#include "window/carried_calls.h"
 #include "window/taskbar_progress.h"
 
+// Thrown from a report of work under way once operations have been told to
+// stop: it unwinds the operation from where it stands, what it was writing
+// removed on the way, and ends it with no message. The pipeline takes such
+// a throw from its progress between segments and throws it on.
+struct OperationStopped {};
+
 // FormPort on the main window's controls. Controls belong to the UI thread,
-// so a call from any other thread is carried over to it with SendMessageW
-// (the window procedure hands PORT_CALL_MESSAGE to runCarriedCall) and waits
-// for its result; on the UI thread itself a call runs at once.
+// so a call from any other thread is carried over to it (CarriedCalls) and
+// waits for its result; on the UI thread itself a call runs at once.
 class WindowFormPort final : public FormPort {
   public:
     // On the UI thread, once the main window exists.
@@ -22,17 +31,27 @@ class WindowFormPort final : public FormPort {
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override;
     std::optional<SaveChoice> runSaveDialog(const SaveDialogPreset& preset) override;
+    // Throws OperationStopped for work under way once stopped.
     void showProgress(const Progress& progress) override;
+
+    // Runs the call on the UI thread, from any thread, and returns once it ran.
+    void onUiThread(const std::function<void()>& call);
+    // For the window's PORT_CALL_MESSAGE.
+    CarriedCalls& carriedCalls() { return carried_; }
+
+    // On the UI thread, for good: an operation at work stops at its next
+    // report, and what it asks from then on shows nothing and waits for no
+    // one, as a message box or save dialog would.
+    void stopOperations() { stopped_ = true; }
 
   private:
     template <typename Call>
-    auto onUiThread(Call call) -> decltype(call());
+    auto resultOnUiThread(Call call) -> decltype(call());
     std::string controlText(int id);
 
     HWND main_;
     TaskbarProgress& taskbar_;
     DWORD uiThread_;
+    CarriedCalls carried_;
+    std::atomic<bool> stopped_ = false;
 };
-
-// Runs one call carried by PORT_CALL_MESSAGE.
-void runCarriedCall(LPARAM call);

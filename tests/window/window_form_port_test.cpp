@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "window/control_ids.h"
 #include "window/main_window_test.h"
 #include "window/message_box_answer.h"
-#include "window/window_messages.h"
 
 namespace {
 
@@ -101,21 +99,20 @@ TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
     // The cursor that the window's own WM_SETCURSOR handling chooses, read
     // in the same call on its thread: between two calls the modal loop of the
     // open message box may answer the pointer's WM_SETCURSOR with its own.
-    const auto cursorSet = [window] {
+    WindowFormPort& port = window_->port();
+    const auto cursorSet = [window, &port] {
         HCURSOR cursor = nullptr;
-        std::function<void()> ask = [&] {
+        port.onUiThread([&] {
             SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
             cursor = GetCursor();
-        };
-        SendMessageW(window, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&ask));
+        });
         return cursor;
     };
     std::vector<Progress::State> whileOpen;
     HCURSOR cursorWhileOpen = nullptr;
     MessageBoxAnswer answer(window, [&] {
-        std::function<void()> look = [&] { whileOpen = statesOf(taskbar_.shown); };
-        SendMessageW(window, PORT_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(&look));
+        port.onUiThread([&] { whileOpen = statesOf(taskbar_.shown); });
         cursorWhileOpen = cursorSet();
     });
     click(ID_DECRYPT_BUTTON);

@@ -1,0 +1,49 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "window/e2e/e2e_test.h"
+#include "window/e2e/remote_window.h"
+
+namespace {
+
+using SessionEndTest = E2eTest;
+
+// Large enough that sealing it at the standard cost outlasts the test's
+// messages many times over; sparse, so that it costs no disk.
+constexpr std::uintmax_t LARGE_INPUT = std::uintmax_t{4} << 30;
+
+// Windows may end the process at any moment once its WM_ENDSESSION has been
+// answered: by then an operation at work has stopped and taken its
+// temporary file away, quietly, and the program ends by itself.
+TEST_F(SessionEndTest, StopsTheOperationAndLeavesNothingBehind) {
+    const std::string input = folder_.file("input.bin");
+    writeFile(input, "");
+    std::filesystem::resize_file(fsPath(input), LARGE_INPUT);
+    MorvaneApp app({input});
+    ASSERT_TRUE(app.isUp());
+    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
+    app.click(ID_ENCRYPT_BUTTON);
+    const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->confirm());
+    // The temporary file is made before the key is derived: the whole
+    // sealing is still ahead.
+    ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }));
+    ASSERT_EQ(folder_.names().size(), 2u);
+
+    const HWND window = app.mainWindow();
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                    static_cast<UINT>(WAIT_LIMIT.count()), &answer));
+    EXPECT_NE(answer, 0u) << "the window refused the end of the session";
+    // Answered once the operation has stopped.
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
+                                    static_cast<UINT>(WAIT_LIMIT.count()), &answer))
+        << "the window did not answer the end of the session";
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"input.bin"});
+    EXPECT_EQ(dialogsOf(app.processId()), std::vector<HWND>{}) << "a message box is waiting";
+    ASSERT_TRUE(app.waitForExit()) << "the program did not end with the session";
+}
+
+}  // namespace
