@@ -48,21 +48,26 @@ void PasswordMemory::remember() {
     const std::optional<std::string> key = obtainStoreKey(registry_);
     if (!key) return;
 
-    // Four digits alone would protect nothing, so what is enciphered is the
-    // password sealed to this user. An empty password stays an empty value.
-    std::string value;
-    if (!password.empty()) {
-        const std::optional<std::vector<unsigned char>> sealed =
-            protection_.protect(textBytes(password));
-        if (!sealed) {
-            // Never fall back to storing the password under the digits alone;
-            // and an older value left there would restore a wrong password.
-            (void)registry_.deleteValue(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME);
-            return;
-        }
-        value = cipher_.encipherToHex(asText(*sealed), *key);
+    // An empty password stays an empty value.
+    std::optional<std::string> value = std::string();
+    if (!password.empty()) value = sealedValue(password, *key);
+    if (!value) {
+        // Never fall back to storing the password under the digits alone;
+        // and an older value left there would restore a wrong password.
+        (void)registry_.deleteValue(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME);
+        return;
     }
-    (void)registry_.writeText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME, value);
+    (void)registry_.writeText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME, *value);
+}
+
+// Four digits alone would protect nothing, so what is enciphered is the
+// password sealed to this user.
+std::optional<std::string> PasswordMemory::sealedValue(const std::string& password,
+                                                       const std::string& key) {
+    const std::optional<std::vector<unsigned char>> sealed =
+        protection_.protect(textBytes(password));
+    if (!sealed) return std::nullopt;
+    return cipher_.encipherToHex(asText(*sealed), key);
 }
 
 void PasswordMemory::restoreAtStart() {
@@ -78,7 +83,6 @@ void PasswordMemory::restoreAtStart() {
         registry_.readText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME).value_or("");
     std::string password = cipher_.decipherFromHex(value, *key);
     WipeOnExit wipePassword(password);
-    // Values written before the password was sealed hold it plainly enciphered.
     if (protection_.isSealed(textBytes(password))) {
         std::optional<std::vector<unsigned char>> unsealed =
             protection_.unprotect(textBytes(password));
@@ -91,6 +95,14 @@ void PasswordMemory::restoreAtStart() {
         wipeSecret(password);
         password.assign(asText(*unsealed));
         wipeSecret(*unsealed);
+    } else if (!password.empty()) {
+        // Written before passwords were sealed, the value holds the password
+        // under the four digits beside it alone: it is sealed and written
+        // back as soon as it is read. Where the seal is refused it stays as
+        // it was, and is tried again at the next start.
+        if (const std::optional<std::string> sealed = sealedValue(password, *key)) {
+            (void)registry_.writeText(REGISTRY_KEY_PATH, PASSWORD_VALUE_NAME, *sealed);
+        }
     }
 
     boxes_.setPasswordText(password);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "password_memory/password_boxes.h"
 #include "password_memory/text_cipher.h"
 #include "platform/registry.h"
@@ -20,6 +23,9 @@ class PasswordMemory {
 
   private:
     void remember();
+    // The value that holds the password sealed, under the key; nothing when
+    // the seal is refused.
+    std::optional<std::string> sealedValue(const std::string& password, const std::string& key);
     void showRemembered(bool remembered);
 
     PasswordBoxes& boxes_;

@@ -184,14 +184,31 @@ TYPED_TEST_P(PasswordMemoryScenarios, RememberMakesANewStoreKeyOnlyWhenNeeded) {
     EXPECT_EQ(startProgram(environment).password, "hunter2");
 }
 
-// Values written before the password was sealed hold it plainly enciphered.
-TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueStillRestores) {
+// Values written before the password was sealed hold it plainly enciphered,
+// under the four digits alone. Such a value still restores, and is sealed
+// to the user and written back as it is read, under the same key; the next
+// start restores the same password from the sealed value.
+TYPED_TEST_P(PasswordMemoryScenarios, PlainlyEncipheredValueRestoresAndIsSealedAsItIsRead) {
     for (const std::string password : {"old secret", "旧密码", "x"}) {
         SCOPED_TRACE(password);
         TypeParam environment;
         ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "4321"));
         ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password",
                                                    TextCipher().encipherToHex(password, "4321")));
+
+        const ProgramRun first = startProgram(environment);
+        EXPECT_EQ(first.password, password);
+        EXPECT_EQ(first.confirm, password);
+        EXPECT_EQ(first.remember, DELETE_CAPTION);
+
+        EXPECT_EQ(environment.registry.readText(KEY_PATH, "storeKey"), "4321");
+        const std::string deciphered = TextCipher().decipherFromHex(
+            environment.registry.readText(KEY_PATH, "password").value_or(""), "4321");
+        EXPECT_TRUE(environment.protection.isSealed(textBytes(deciphered)))
+            << "still plainly enciphered";
+        const auto unsealed = environment.protection.unprotect(textBytes(deciphered));
+        ASSERT_TRUE(unsealed) << "not sealed";
+        EXPECT_EQ(asText(*unsealed), password);
 
         const ProgramRun next = startProgram(environment);
         EXPECT_EQ(next.password, password);
@@ -234,6 +251,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     StoresTheSealedPasswordAsHexPairText, LaterEditsDoNotChangeTheStoredPassword,
     DeleteThenRestartRestoresNothing, EmptyPasswordIsAnEmptyValueAndStillCountsAsStored,
     MissingOrMalformedStoreKeyAtStartRestoresNothing, RememberMakesANewStoreKeyOnlyWhenNeeded,
-    PlainlyEncipheredValueStillRestores, SealedValueThatDoesNotOpenRestoresNothingButCanBeDeleted);
+    PlainlyEncipheredValueRestoresAndIsSealedAsItIsRead,
+    SealedValueThatDoesNotOpenRestoresNothingButCanBeDeleted);
 
 }  // namespace scenarios

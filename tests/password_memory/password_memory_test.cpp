@@ -8,6 +8,7 @@
 #include "password_memory/in_memory_registry.h"
 #include "password_memory/password_memory_scenarios.h"
 #include "password_memory/reversible_protection.h"
+#include "password_memory/text_cipher.h"
 
 namespace {
 
@@ -58,6 +59,33 @@ TEST(PasswordMemory, RefusedSealStoresNothingAndRemovesAnOlderValue) {
     EXPECT_EQ(window.remember, DELETE_CAPTION);
     EXPECT_FALSE(environment.registry.valueExists(KEY_PATH, "password"));
     EXPECT_EQ(startProgram(environment).remember, REMEMBER_CAPTION);
+}
+
+// A plainly enciphered value that cannot be sealed now is left as it is:
+// it still restores, at this start and the next, where the seal is tried
+// again. An empty value, an empty password, is never sealed.
+TEST(PasswordMemory, OldValueStaysAsItWasWhileTheSealIsRefused) {
+    const struct {
+        const char* name;
+        std::string password;
+        bool refuse;
+    } cases[] = {{"refused", "old secret", true}, {"empty", "", false}};
+    for (const auto& [name, password, refuse] : cases) {
+        SCOPED_TRACE(name);
+        FakeEnvironment environment;
+        const std::string value = TextCipher().encipherToHex(password, "4321");
+        ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "storeKey", "4321"));
+        ASSERT_TRUE(environment.registry.writeText(KEY_PATH, "password", value));
+        environment.protection.refuse = refuse;
+
+        for (int run = 0; run < 2; ++run) {
+            const ProgramRun window = startProgram(environment);
+            EXPECT_EQ(window.password, password);
+            EXPECT_EQ(window.remember, DELETE_CAPTION);
+            EXPECT_EQ(environment.registry.readText(KEY_PATH, "password"), value);
+        }
+        EXPECT_EQ(environment.protection.protectCalls, refuse ? 2 : 0);
+    }
 }
 
 TEST(PasswordMemory, EmptyPasswordIsNotSealed) {

@@ -68,9 +68,10 @@ TEST_F(RememberPasswordTest, RememberedEmptyPasswordKeepsTheBoxesEmptyButTheStat
 }
 
 // Values the program did not write for this user: a plainly enciphered one,
-// as earlier versions stored, still restores; a sealed one that does not open
-// here, as one copied from another account or PC, leaves both boxes empty,
-// and the button still offers to delete it.
+// as earlier versions stored, still restores, and is sealed to the user in
+// its place at once; a sealed one that does not open here, as one copied
+// from another account or PC, leaves both boxes empty and stays as it is.
+// The button offers to delete either.
 TEST_F(RememberPasswordTest, StoredValueRestoresOnlyWhatThisUserCanRead) {
     DpapiProtection protection;
     const std::optional<std::vector<unsigned char>> sealed =
@@ -84,11 +85,12 @@ TEST_F(RememberPasswordTest, StoredValueRestoresOnlyWhatThisUserCanRead) {
         const char* name;
         std::string deciphered;
         std::string restored;
+        bool resealed;
     } cases[] = {
-        {"plainly enciphered", "旧密码 old", "旧密码 old"},
-        {"sealed, body damaged", damaged, ""},
+        {"plainly enciphered", "旧密码 old", "旧密码 old", true},
+        {"sealed, body damaged", damaged, "", false},
     };
-    for (const auto& [name, deciphered, restored] : cases) {
+    for (const auto& [name, deciphered, restored, resealed] : cases) {
         SCOPED_TRACE(name);
         deleteStoredPasswordKey();
         WindowsRegistry registry;
@@ -101,7 +103,16 @@ TEST_F(RememberPasswordTest, StoredValueRestoresOnlyWhatThisUserCanRead) {
         EXPECT_EQ(app.text(ID_PASSWORD_EDIT), restored);
         EXPECT_EQ(app.text(ID_CONFIRM_EDIT), restored);
         EXPECT_EQ(app.text(ID_REMEMBER_BUTTON), FORGET);
-        EXPECT_EQ(storedPasswordValue(), value);
+        const std::optional<std::string> stored = storedPasswordValue();
+        ASSERT_TRUE(stored);
+        if (resealed) {
+            const std::optional<std::vector<unsigned char>> opened =
+                protection.unprotect(textBytes(TextCipher().decipherFromHex(*stored, "4321")));
+            ASSERT_TRUE(opened) << "the plainly enciphered value was not sealed in its place";
+            EXPECT_EQ(std::string(opened->begin(), opened->end()), restored);
+        } else {
+            EXPECT_EQ(*stored, value);
+        }
         app.click(ID_REMEMBER_BUTTON);
         EXPECT_TRUE(waitForText(app, ID_REMEMBER_BUTTON, REMEMBER));
         EXPECT_EQ(storedPasswordValue(), std::nullopt);
