@@ -1,18 +1,39 @@
 #include "console/console_text_win32.h"
 
+#include <iterator>
+
 #include "platform/secret_text.h"
 #include "platform/wide_text_win32.h"
 
-bool readConsoleLine(HANDLE console, std::string& line) {
+ConsoleLine readConsoleLine(HANDLE console, std::string& line) {
+    return readConsoleLine(
+        [console](wchar_t* piece, DWORD size, DWORD& got) {
+            return ReadConsoleW(console, piece, size, &got, nullptr) != FALSE;
+        },
+        line);
+}
+
+ConsoleLine readConsoleLine(const ConsoleRead& read, std::string& line) {
     line.clear();
     std::wstring wide;
     wchar_t piece[64];
-    bool ended = false;
-    while (!ended) {
-        DWORD got = 0;
-        if (!ReadConsoleW(console, piece, static_cast<DWORD>(std::size(piece)), &got, nullptr)) {
-            wipeSecret(wide);
-            return false;
+    // More than a read can give: a read that returns without setting the
+    // count is seen.
+    constexpr DWORD NOT_SET = std::size(piece) + 1;
+    ConsoleLine outcome = ConsoleLine::Read;
+    for (bool ended = false; !ended;) {
+        DWORD got = NOT_SET;
+        if (!read(piece, static_cast<DWORD>(std::size(piece)), got)) {
+            outcome = GetLastError() == ERROR_OPERATION_ABORTED ? ConsoleLine::Cancelled
+                                                                : ConsoleLine::Unreadable;
+            break;
+        }
+        // Ctrl+C ends the read with nothing, or with the count untouched,
+        // whether or not the process gets its Ctrl+C event; a console's input
+        // has no end of its own that would read as nothing.
+        if (got == 0 || got == NOT_SET) {
+            outcome = ConsoleLine::Cancelled;
+            break;
         }
         for (DWORD i = 0; i < got && !ended; ++i) {
             if (piece[i] == L'\n') {
@@ -21,16 +42,18 @@ bool readConsoleLine(HANDLE console, std::string& line) {
                 appendToSecret(wide, piece[i]);
             }
         }
-        // Nothing read means the input has ended.
-        if (got == 0) ended = true;
     }
     SecureZeroMemory(piece, sizeof piece);
+    if (outcome != ConsoleLine::Read) {
+        wipeSecret(wide);
+        return outcome;
+    }
     if (!wide.empty() && wide.back() == L'\r') wide.pop_back();
     std::string narrowed = narrow(wide);
     wipeSecret(wide);
     line.assign(narrowed);
     wipeSecret(narrowed);
-    return true;
+    return ConsoleLine::Read;
 }
 
 bool writeConsoleText(HANDLE console, std::string_view text) {

@@ -4,6 +4,7 @@
 
 // Asks on the terminal and reads one line into `line`, without its line end,
 // while the terminal shows nothing of what is typed. False when the process
-// has no terminal to ask on, or the terminal cannot be read. The caller wipes
-// `line`; every other copy is wiped here.
+// has no terminal to ask on, or the terminal cannot be read. Ctrl+C at the
+// prompt ends the process as Ctrl+C does, the terminal's echo given back
+// first. The caller wipes `line`; every other copy is wiped here.
 [[nodiscard]] bool readHiddenLine(const std::string& prompt, std::string& line);

@@ -55,13 +55,19 @@ bool readHiddenLine(const std::string& prompt, std::string& line) {
     const UniqueFileHandle input = openConsole(L"CONIN$");
     const UniqueFileHandle output = openConsole(L"CONOUT$");
     if (!input || !output) return false;
-    bool read = false;
+    ConsoleLine read = ConsoleLine::Unreadable;
     {
         const EchoOff echoOff(input.get());
-        read = echoOff.active() && writeConsoleText(output.get(), prompt) &&
-               readConsoleLine(input.get(), line);
+        if (echoOff.active() && writeConsoleText(output.get(), prompt)) {
+            read = readConsoleLine(input.get(), line);
+        }
     }
     // Enter was not echoed either.
     (void)writeConsoleText(output.get(), "\r\n");
-    return read;
+    // The run ends as Ctrl+C ends a console program, also where the console's
+    // Ctrl+C reaches no handler (a process group that ignores it), which
+    // would otherwise let the run go on without a password; nothing has been
+    // written yet.
+    if (read == ConsoleLine::Cancelled) ExitProcess(STATUS_CONTROL_C_EXIT);
+    return read == ConsoleLine::Read;
 }
