@@ -8,6 +8,6 @@ extern "C" int mainCRTStartup();
 // to System32 before any code of the runtime or of a static object's
 // constructor runs, as any of them may load a DLL by name.
 extern "C" int morvaneCliStart() {
-    keepDllSearchInSystem32();
+    keepDllSearchInSystem32(CONSOLE_LOADS_BY_NAME);
     return mainCRTStartup();
 }

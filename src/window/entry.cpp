@@ -7,8 +7,9 @@ extern "C" int WinMainCRTStartup();
 
 // The process's entry point (see the link options): the DLL search is kept
 // to System32 before any code of the runtime or of a static object's
-// constructor runs, as any of them may load a DLL by name.
+// constructor runs, as any of them may load a DLL by name, and the DLLs that
+// the window's system code loads by name are there before it asks.
 extern "C" int morvaneWindowStart() {
-    keepDllSearchInSystem32();
+    keepDllSearchInSystem32(WINDOW_LOADS_BY_NAME);
     return WinMainCRTStartup();
 }

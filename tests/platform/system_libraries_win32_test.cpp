@@ -28,7 +28,7 @@ class StandInBesideTheProgram {
   public:
     explicit StandInBesideTheProgram(const std::wstring& name)
         : name_(name), path_(ownFolder() + name) {
-        placed_ = CopyFileW(builtWindowsPath(MORVANE_STAND_IN_DLL).c_str(), path_.c_str(), TRUE);
+        placed_ = CopyFileW(builtWindowsPath(MORVANE_STAND_IN_DLL).c_str(), path_.c_str(), FALSE);
     }
     ~StandInBesideTheProgram() {
         DeleteFileW(path_.c_str());
@@ -43,30 +43,44 @@ class StandInBesideTheProgram {
     bool placed_ = false;
 };
 
+std::wstring systemFile(const wchar_t* name) {
+    std::wstring system32(MAX_PATH, L'\0');
+    system32.resize(GetSystemDirectoryW(system32.data(), MAX_PATH));
+    return system32 + L"\\" + name;
+}
+
+bool isFile(HMODULE module, const std::wstring& path) {
+    return module != nullptr && CompareStringOrdinal(moduleFile(module).c_str(), -1, path.c_str(),
+                                                     -1, TRUE) == CSTR_EQUAL;
+}
+
 // The search stays so for the rest of this test program, which loads no DLL
-// of its own folder.
+// of its own folder. A system DLL loaded at the start is the one that a
+// later load by its name gets, even a load that looks beside the program
+// first, as some of the system's own code does: a DLL of that name lying
+// there is not looked at.
 TEST(SystemLibraries, OnceTheSearchIsKeptToSystem32NoDllBesideTheProgramIsFound) {
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     const StandInBesideTheProgram found(L"morvane-found-" + pid + L".dll");
     const StandInBesideTheProgram passedOver(L"morvane-passed-over-" + pid + L".dll");
-    ASSERT_TRUE(found.placed() && passedOver.placed());
+    const StandInBesideTheProgram loadedFirst(L"compstui.dll");
+    ASSERT_TRUE(found.placed() && passedOver.placed() && loadedFirst.placed());
+    ASSERT_EQ(GetModuleHandleW(loadedFirst.name()), nullptr);
     const HMODULE before = LoadLibraryW(found.name());
     EXPECT_NE(before, nullptr) << "the program's own folder is not searched to begin with";
     if (before != nullptr) FreeLibrary(before);
 
-    keepDllSearchInSystem32();
+    const wchar_t* const loadedByName[] = {loadedFirst.name()};
+    keepDllSearchInSystem32(loadedByName);
     const HMODULE after = LoadLibraryW(passedOver.name());
     EXPECT_EQ(after, nullptr) << narrow(moduleFile(after));
     if (after != nullptr) FreeLibrary(after);
+    const HMODULE later =
+        LoadLibraryExW(loadedFirst.name(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    EXPECT_TRUE(isFile(later, systemFile(loadedFirst.name()))) << narrow(moduleFile(later));
 
     const HMODULE crypt32 = systemLibrary(CRYPT32_DLL);
-    ASSERT_NE(crypt32, nullptr);
-    std::wstring system32(MAX_PATH, L'\0');
-    system32.resize(GetSystemDirectoryW(system32.data(), MAX_PATH));
-    EXPECT_EQ(CompareStringOrdinal(moduleFile(crypt32).c_str(), -1,
-                                   (system32 + L"\\crypt32.dll").c_str(), -1, TRUE),
-              CSTR_EQUAL)
-        << narrow(moduleFile(crypt32));
+    EXPECT_TRUE(isFile(crypt32, systemFile(CRYPT32_DLL))) << narrow(moduleFile(crypt32));
 }
 
 }  // namespace
