@@ -37,10 +37,47 @@ VIAddVersionKey /LANG=2052 "FileDescription" "Morvane 安装程序"
 VIAddVersionKey /LANG=2052 "CompanyName" "Kelto"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 
+; Only a folder in the user's profile may hold the programs: another user
+; must be unable to change what this user's shortcut and Explorer entry
+; start. One elsewhere, such as C:\Morvane, takes the rights of what holds
+; it, which on a system drive let every signed-in user change what is in
+; it; one in the profile takes the profile's, this user's own. Refused
+; rather than given rights of its own: such a folder may be there already,
+; shared on purpose, with others' files in it, whose rights are not ours to
+; narrow. The path is taken whole first, so that no ".." leads out of the
+; profile. $0 is left empty when the folder may be used, else it says why not.
+Function checkInstallFolder
+    StrCpy $0 ""
+    System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+    ; LOCALAPPDATA, where the default folder is, lies in the profile unless
+    ; the machine's policy put it elsewhere, and is the user's own either way.
+    ${If} $2 > 0
+    ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+        StrLen $3 "$PROFILE\"
+        StrCpy $4 $1 $3
+        StrLen $5 "$LOCALAPPDATA\"
+        StrCpy $6 $1 $5
+        ${If} $4 == "$PROFILE\"
+        ${OrIf} $6 == "$LOCALAPPDATA\"
+            Return
+        ${EndIf}
+    ${EndIf}
+    StrCpy $0 "Morvane 只能安装在您自己的用户文件夹（$PROFILE）之中：其他位置的文件夹（如 C:\Morvane）通常允许这台电脑的其他用户修改其中的程序。"
+FunctionEnd
+
+Function leaveInstallFolder
+    Call checkInstallFolder
+    ${If} $0 != ""
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$0"
+        Abort
+    ${EndIf}
+FunctionEnd
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\morvane.exe"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE leaveInstallFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -75,6 +112,12 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 
 Section
     SetShellVarContext current
+    ; A silent run has no folder page: a refused folder ends it at once
+    ; with exit code 2, nothing changed.
+    Call checkInstallFolder
+    ${If} $0 != ""
+        Abort "$0"
+    ${EndIf}
     !insertmacro REFUSE_WHILE_RUNNING
 
     SetOutPath "$INSTDIR"

@@ -10,8 +10,11 @@ using InstallerDllSearchTest = ReleaseTest;
 
 // The DLLs the installer loads by name as it runs, as Wine's trace of it
 // shows. Wine's own user32 loads uxtheme, imm32 and version before any code
-// of the installer runs, and takes them from its folder when told to prefer
-// that; they would show Wine, not the installer, and are left out.
+// of the installer runs, and its shlwapi links shcore, which Wine looks for
+// beside the installer while it binds the installer's own imports; told to
+// prefer that folder, it takes them from there. They would show Wine, not
+// the installer, and are left out (on Windows imm32 and shcore, from 8.1,
+// are KnownDLLs; before 8.1 nothing links shcore).
 const std::vector<std::wstring> LOADED_BY_NAME = {
     L"apphelp.dll",  L"dwmapi.dll",   L"oleacc.dll",  L"propsys.dll",
     L"setupapi.dll", L"shfolder.dll", L"userenv.dll",

@@ -37,6 +37,29 @@ TEST_F(InstallTest, AsksForNoAdministratorAndWritesNothingForOtherUsers) {
     EXPECT_FALSE(fileExists(knownFolder(FOLDERID_ProgramFilesX64) + "\\Morvane"));
 }
 
+// Anywhere but the user's profile, a folder may let other users change the
+// programs that this user's shortcut and Explorer entry start; however it is
+// written, such a folder is refused before anything is done, and a silent
+// run ends with NSIS's exit code for an abort.
+TEST_F(InstallTest, RefusesAFolderOutsideTheUsersProfile) {
+    const std::string profile = knownFolder(FOLDERID_Profile);
+    const std::string folders[] = {
+        "C:\\Morvane",
+        "C:\\users\\Public\\Morvane",
+        profile + "\\..\\Public\\Morvane",
+        profile + "\\.\\..\\..\\Morvane",
+        // A folder beside the profile whose name begins as the profile's does.
+        profile + " 2\\Morvane",
+    };
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        const SetupRun run = installSilently(installer(), "/D=" + folder);
+        ASSERT_TRUE(run.ended) << notEnded("installer", run);
+        EXPECT_EQ(run.exitCode, 2u);
+        expectNothingInstalledIn(folder);
+    }
+}
+
 TEST_F(InstallTest, SilentInstallPutsEverythingWhereItBelongs) {
     ASSERT_NO_FATAL_FAILURE(installQuietly(installer()));
     expectInstalledIn(defaultInstallFolder(), MORVANE_VERSION);

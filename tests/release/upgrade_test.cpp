@@ -6,8 +6,9 @@ namespace {
 
 struct FirstInstall {
     const char* name;
-    // Where the first version was put; empty for the installer's default.
-    std::string folder;
+    // Where in the user's profile the first version was put; empty for the
+    // installer's default.
+    std::string inProfile;
 };
 
 void PrintTo(const FirstInstall& first, std::ostream* out) {
@@ -17,7 +18,9 @@ void PrintTo(const FirstInstall& first, std::ostream* out) {
 class UpgradeTest : public ReleaseTest, public ::testing::WithParamInterface<FirstInstall> {};
 
 TEST_P(UpgradeTest, AHigherVersionReplacesTheInstalledOneWhereItIs) {
-    const std::string& chosen = GetParam().folder;
+    const std::string& inProfile = GetParam().inProfile;
+    const std::string chosen =
+        inProfile.empty() ? "" : knownFolder(FOLDERID_Profile) + "\\" + inProfile;
     // /D= comes last and unquoted, spaces and all.
     ASSERT_NO_FATAL_FAILURE(installQuietly(installer(), chosen.empty() ? "" : "/D=" + chosen));
     const std::string folder = chosen.empty() ? defaultInstallFolder() : chosen;
@@ -35,8 +38,7 @@ TEST_P(UpgradeTest, AHigherVersionReplacesTheInstalledOneWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, UpgradeTest,
                          ::testing::Values(FirstInstall{"InTheDefaultFolder", ""},
-                                           FirstInstall{"InAChosenFolder",
-                                                        "C:\\users\\Public\\自选 程序\\Morvane"}),
+                                           FirstInstall{"InAChosenFolder", "自选 程序\\Morvane"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
