@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 using Bytes = std::vector<unsigned char>;
 
 #ifdef _WIN32
@@ -38,12 +40,16 @@ class InputFile {
     [[nodiscard]] bool readAt(std::uint64_t offset, std::span<unsigned char> buffer) const;
     // False when the file is no longer the version that was opened: its
     // size, its time of last write or of last change differ, as its file
-    // system keeps them. What bytes were read after the open and before
-    // this are then of one version only, within what those times can tell
-    // (files_posix.cpp and files_win32.cpp say what each system cannot).
+    // system keeps them, or it holds more than its size at the open, which a
+    // reader that stops there would never see (a file that grew, or one the
+    // system makes up as it is read, as those of /proc, whose size is 0).
+    // What bytes were read after the open and before this are then of one
+    // version only, within what those times can tell (files_posix.cpp and
+    // files_win32.cpp say what each system cannot).
     [[nodiscard]] bool unchanged() const {
         const std::optional<Version> now = versionOf(file_);
-        return now && *now == version_;
+        unsigned char past = 0;
+        return now && *now == version_ && !readAt(version_.size, {&past, 1});
     }
 
   private:
@@ -74,19 +80,32 @@ enum class ExistingTarget { Keep, Replace };
 // Writes a file under a temporary name and puts it in its target's place only
 // on commit, after it is flushed to disk. Without a commit the temporary file
 // is removed and the target stays as it was, so a failed or interrupted write
-// never leaves a half file, nor loses the old one. On Windows the temporary
-// file stays open, shared for nothing, from its making to its commit or
-// removal, which go through its handle.
+// never leaves a half file, nor loses the old one. On POSIX the target's
+// folder is held open from the making to the commit or removal, and the
+// temporary file is made, checked, renamed, removed and flushed through it,
+// so that these reach the folder the file was made in whatever becomes of
+// the folder's name; the file is locked while it is open, so that the sweep
+// of what killed runs left (stale_temporary_files.h) passes it by. On
+// Windows the temporary file stays open, shared for nothing, from its
+// making to its commit or removal, which go through its handle.
 class ReplacingFile {
   public:
     // The temporary file is made in the folder of `place`; the target that
-    // commit() gives must be in that folder too.
+    // commit() gives must be in that folder too. Nothing when it cannot be
+    // made there, or when the target's name is longer than that folder's
+    // file system takes. On POSIX the file that stands at `place` now is
+    // the one whose permissions a replacing commit may keep.
     [[nodiscard]] static std::optional<ReplacingFile> create(const std::string& place);
     ReplacingFile(ReplacingFile&& other) noexcept;
     // The write this one held is discarded with `other`.
     ReplacingFile& operator=(ReplacingFile&& other) noexcept {
         std::swap(file_, other.file_);
         std::swap(temporary_, other.temporary_);
+#ifndef _WIN32
+        std::swap(folder_, other.folder_);
+        std::swap(folderPath_, other.folderPath_);
+        std::swap(replaced_, other.replaced_);
+#endif
         return *this;
     }
     ~ReplacingFile();
@@ -98,18 +117,38 @@ class ReplacingFile {
     // one wrote, never another file put under its temporary name meanwhile,
     // which fails the commit and is left as it is. On failure the temporary
     // file is gone and the target is as it was, but for a rename that
-    // cannot be flushed to disk: the commit then fails with the new file in
-    // place. On POSIX the temporary file is its owner's only until then; the
-    // target takes the permissions of the file it replaces, or a new file's.
-    // A folder, a device, a pipe or a socket is never replaced; a link is,
-    // itself.
+    // cannot be flushed to disk, or whose file cannot be given its
+    // permissions: the commit then fails with the new file in place. On
+    // POSIX the temporary file is its owner's only until it is renamed; the
+    // target then takes the permissions of the file it replaces, when that
+    // is the caller's own file that stood there at create(), else a new
+    // file's: another user's file put there meanwhile gives it nothing. The
+    // commit fails, too, when the folder's path no longer leads to the
+    // folder the file was made in (it was renamed or replaced). A folder, a
+    // device, a pipe or a socket is never replaced; a link is, itself.
     [[nodiscard]] bool commit(const std::string& target, ExistingTarget existing);
 
   private:
+#ifdef _WIN32
     ReplacingFile(NativeFile file, std::string temporary)
         : file_(file), temporary_(std::move(temporary)) {}
+#else
+    ReplacingFile(int folder, std::string folderPath, NativeFile file, std::string temporary,
+                  std::optional<FileIdentity> replaced)
+        : file_(file),
+          temporary_(std::move(temporary)),
+          folder_(folder),
+          folderPath_(std::move(folderPath)),
+          replaced_(replaced) {}
+#endif
     void discard();
 
     NativeFile file_;
-    std::string temporary_;
+    std::string temporary_;  // POSIX: its name in the folder; Windows: its path
+#ifndef _WIN32
+    int folder_;              // the folder held open
+    std::string folderPath_;  // as the place spelled it, "." for a bare name
+    // The caller's own regular file that stood at the target at create().
+    std::optional<FileIdentity> replaced_;
+#endif
 };

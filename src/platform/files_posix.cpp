@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "platform/failure_reason.h"
 #include "platform/files.h"
@@ -81,31 +83,102 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
+namespace {
+
+// The part of a path after its folder: the name the folder holds it by.
+std::string nameOf(const std::string& path) {
+    return path.substr(folderOf(path).size());
+}
+
+FileIdentity identityIn(const struct stat& status) {
+    return {.volume = static_cast<std::uint64_t>(status.st_dev),
+            .fileLow = static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Whether the name in the folder is still the file written through the
+// descriptor. In a folder where others may write, without the sticky bit
+// that /tmp has, another program can rename our file away and put another
+// one under its name, which is then theirs: neither renamed into the
+// target nor removed. A swap between this look and the rename or removal
+// that follows it stays possible, as POSIX goes by name only.
+bool holdsOurFile(int folder, const std::string& name, int file) {
+    struct stat ours {};
+    struct stat named {};
+    return fstat(file, &ours) == 0 &&
+           fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityIn(ours) == identityIn(named);
+}
+
+// Whether the folder's path still leads to the folder held open. Renamed
+// while the run worked (a user tidying up), the output would appear
+// somewhere else than where the run says it wrote it; replaced by another
+// folder, the commit would go into neither.
+bool folderStillAt(int folder, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(folder, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+           identityIn(held) == identityIn(named);
+}
+
+// The file whose permissions a replacing commit may keep: the caller's own
+// regular file at the name, as it stands before the work. Another user's
+// file, one they can change the permissions of, gives nothing.
+std::optional<FileIdentity> ownFileAt(int folder, const std::string& name) {
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) return std::nullopt;
+    return identityIn(status);
+}
+
+// A name the folder's file system cannot take would fail only at the
+// rename, after all the work.
+bool nameFits(int folder, const std::string& name) {
+    const long longest = fpathconf(folder, _PC_NAME_MAX);
+    return longest < 0 || name.size() <= static_cast<unsigned long>(longest);
+}
+
+}  // namespace
+
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = folderOf(place);
+    const int folder = holdFolderOf(place);
+    if (folder < 0) return noted(std::nullopt);
+    const std::string target = nameOf(place);
+    const std::optional<FileIdentity> replaced = ownFileAt(folder, target);
+    if (!nameFits(folder, target)) {
+        ::close(folder);
+        errno = ENAMETOOLONG;
+        return noted(std::nullopt);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary =
-            folder + temporaryFileName(static_cast<unsigned long>(getpid()), counter++);
-        if (!rememberTemporaryFile(temporary)) return std::nullopt;
+        std::string temporary = temporaryFileName(static_cast<unsigned long>(getpid()), counter++);
+        if (!rememberTemporaryFile(folder, temporary)) break;
         // Owner only: it may hold a plaintext, and it gets the target's
-        // permissions only when it becomes the target.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // permissions only once it is the target.
+        const int fd =
+            openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            identifyTemporaryFile(temporary, fd);
-            return ReplacingFile(fd, temporary);
+            identifyTemporaryFile(folder, temporary, fd);
+            // Held until the file is closed. Where the file system has no
+            // locks, the sweep cannot lock it either, and passes it by.
+            (void)flock(fd, LOCK_EX | LOCK_NB);
+            return ReplacingFile(folder, folderPathOf(place), fd, std::move(temporary), replaced);
         }
         if (errno != EEXIST) noteFailedCall();
         const int error = errno;
-        forgetTemporaryFile(temporary);
-        if (error != EEXIST) return std::nullopt;
+        forgetTemporaryFile(folder, temporary);
+        if (error != EEXIST) break;
     }
+    ::close(folder);
     return std::nullopt;
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_), temporary_(std::move(other.temporary_)) {
-    other.file_ = NO_FILE;
+    : file_(std::exchange(other.file_, NO_FILE)),
+      temporary_(std::move(other.temporary_)),
+      folder_(std::exchange(other.folder_, NO_FILE)),
+      folderPath_(std::move(other.folderPath_)),
+      replaced_(other.replaced_) {
     other.temporary_.clear();
 }
 
@@ -113,25 +186,13 @@ ReplacingFile::~ReplacingFile() {
     discard();
 }
 
-// Whether the name is still the file written through the descriptor. In a
-// folder where others may write, without the sticky bit that /tmp has,
-// another program can rename our file away and put another one under its
-// name, which is then theirs: neither renamed into the target nor removed.
-// A swap between this look and the rename or removal that follows it stays
-// possible, as POSIX goes by name only.
-static bool holdsOurFile(const std::string& name, int file) {
-    struct stat ours {};
-    struct stat named {};
-    return fstat(file, &ours) == 0 && lstat(name.c_str(), &named) == 0 &&
-           ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
-}
-
 void ReplacingFile::discard() {
     if (file_ == NO_FILE) return;
-    if (holdsOurFile(temporary_, file_)) unlink(temporary_.c_str());
-    forgetTemporaryFile(temporary_);
+    if (holdsOurFile(folder_, temporary_, file_)) unlinkat(folder_, temporary_.c_str(), 0);
+    forgetTemporaryFile(folder_, temporary_);
     ::close(file_);
-    file_ = NO_FILE;
+    ::close(folder_);
+    file_ = folder_ = NO_FILE;
     temporary_.clear();
 }
 
@@ -146,23 +207,34 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
     return true;
 }
 
+namespace {
+
 // Without leave to replace, the rename refuses a target that exists by the
 // time it runs, however late it appeared.
-static bool renameInto(const std::string& from, int file, const std::string& to,
-                       ExistingTarget existing) {
-    if (existing == ExistingTarget::Replace) return std::rename(from.c_str(), to.c_str()) == 0;
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool renameInto(int folder, const std::string& from, int file, const std::string& to,
+                ExistingTarget existing) {
+    if (existing == ExistingTarget::Replace) {
+        return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    }
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without that rename: a link, too, fails on a name taken.
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    if (holdsOurFile(from, file)) unlink(from.c_str());
-    return true;
+    if (linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+    // Another file under the temporary name by now is left as it is.
+    if (!holdsOurFile(folder, from, file) || unlinkat(folder, from.c_str(), 0) == 0) return true;
+    // Rather than a file under two names, one of them hidden: the target
+    // that was just made is taken back, and the commit fails whole, for the
+    // reason that the unlink gave.
+    const int error = errno;
+    if (holdsOurFile(folder, to, file)) unlinkat(folder, to.c_str(), 0);
+    errno = error;
+    return false;
 }
 
 // The permissions a new file gets here, 0666 less the umask, as cp gives.
 // The umask is read rather than set and set back, which would change it
 // for a moment for every thread; where it cannot be read, owner only.
-static mode_t newFileMode() {
+mode_t newFileMode() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -176,49 +248,53 @@ static mode_t newFileMode() {
 }
 
 // The permissions the file takes as the target: those of the file it
-// replaces, which its owner chose, or a new file's. Nothing when the name
-// holds what an output never replaces: a folder, a device, a pipe, a socket.
-static std::optional<mode_t> targetMode(const std::string& target, ExistingTarget existing) {
+// replaces, when that is the one create() found, which its owner, the
+// caller, chose; else a new file's. Nothing when the name holds what an
+// output never replaces: a folder, a device, a pipe, a socket.
+std::optional<mode_t> targetMode(int folder, const std::string& target, ExistingTarget existing,
+                                 const std::optional<FileIdentity>& replaced) {
     struct stat status {};
-    if (lstat(target.c_str(), &status) != 0) return newFileMode();
-    if (S_ISREG(status.st_mode)) {
-        return existing == ExistingTarget::Replace ? status.st_mode & 0777 : newFileMode();
-    }
+    if (fstatat(folder, target.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return newFileMode();
     // The link itself is replaced, never what it points to.
     if (S_ISLNK(status.st_mode)) return newFileMode();
-    return std::nullopt;
+    if (!S_ISREG(status.st_mode)) return std::nullopt;
+    const bool checkedOwn = existing == ExistingTarget::Replace && replaced &&
+                            *replaced == identityIn(status) && status.st_uid == geteuid();
+    return checkedOwn ? status.st_mode & 0777 : newFileMode();
 }
 
 // A rename is a change to the folder, which a power cut may lose until the
-// folder is flushed too. A folder that may be written but not read (-wx)
-// cannot be opened to flush it, and some file systems cannot flush a
-// folder alone: then the whole file system the file is on is flushed.
-static bool flushFolderOf(const std::string& target, int file) {
-    const int folder = openFolderOf(target);
-    if (folder >= 0) {
-        const bool flushed = fsync(folder) == 0;
-        const int error = errno;
-        ::close(folder);
-        if (flushed) return true;
-        if (error != EINVAL) return false;
-    }
+// folder is flushed too. A folder held only as a place (-wx) cannot be
+// flushed, and some file systems cannot flush a folder alone: then the
+// whole file system the file is on is flushed.
+bool flushFolder(int folder, int file) {
+    if (fsync(folder) == 0) return true;
+    if (errno != EBADF && errno != EINVAL) return false;
     return syncfs(file) == 0;
 }
 
+}  // namespace
+
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
-    const std::optional<mode_t> mode = targetMode(target, existing);
-    const bool flushed = mode && fchmod(file_, *mode) == 0 && fsync(file_) == 0;
-    if (!flushed || !holdsOurFile(temporary_, file_) ||
-        !renameInto(temporary_, file_, target, existing)) {
+    const std::string name = nameOf(target);
+    std::optional<mode_t> mode;
+    if (fsync(file_) != 0 || !folderStillAt(folder_, folderPath_) ||
+        !holdsOurFile(folder_, temporary_, file_) ||
+        !(mode = targetMode(folder_, name, existing, replaced_)) ||
+        !renameInto(folder_, temporary_, file_, name, existing)) {
         noteFailedCall();
         discard();
         return false;
     }
-    forgetTemporaryFile(temporary_);
+    forgetTemporaryFile(folder_, temporary_);
     temporary_.clear();
-    const bool lasting = flushFolderOf(target, file_) || noted(false);
+    // Only now that it is the target: until then a plaintext is its owner's
+    // alone, under a name that a failure or a kill may leave behind.
+    const bool given = fchmod(file_, *mode) == 0 || noted(false);
+    const bool lasting = flushFolder(folder_, file_) || noted(false);
     // Flushed before the rename: closing it has nothing left to report.
     ::close(file_);
-    file_ = NO_FILE;
-    return lasting;
+    ::close(folder_);
+    file_ = folder_ = NO_FILE;
+    return given && lasting;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <utility>
 
 #include "platform/failure_reason.h"
+#include "platform/file_identity_win32.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/long_path_win32.h"
@@ -48,10 +48,8 @@ std::optional<InputFile> InputFile::open(const std::string& path) {
 // same tick of the system's clock as the file's last change before the
 // open. FAT keeps no change time and stamps writes in steps of two seconds;
 // a network share gives what its server keeps, as the client has cached it
-// for a few seconds, so another machine's write may not show yet. The
-// file's number is the 128-bit one where the volume gives it (ReFS needs
-// all of it), else the 64-bit one; through one handle it stays the same
-// file in any case.
+// for a few seconds, so another machine's write may not show yet. Through
+// one handle the file's identity stays the same in any case.
 std::optional<InputFile::Version> InputFile::versionOf(HANDLE file) {
     FILE_BASIC_INFO times{};
     LARGE_INTEGER size{};
@@ -59,27 +57,16 @@ std::optional<InputFile::Version> InputFile::versionOf(HANDLE file) {
         !GetFileSizeEx(file, &size)) {
         return std::nullopt;
     }
-    Version version{
+    const std::optional<FileIdentity> identity = identityOfHandle(file);
+    if (!identity) return std::nullopt;
+    return Version{
+        .volume = identity->volume,
+        .fileHigh = identity->fileHigh,
+        .fileLow = identity->fileLow,
         .size = static_cast<std::uint64_t>(size.QuadPart),
         .written = {times.LastWriteTime.QuadPart, 0},
         .changed = {times.ChangeTime.QuadPart, 0},
     };
-    FILE_ID_INFO id{};
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
-        static_assert(sizeof id.FileId.Identifier == 2 * sizeof(std::uint64_t));
-        version.volume = id.VolumeSerialNumber;
-        std::memcpy(&version.fileHigh, id.FileId.Identifier, sizeof version.fileHigh);
-        std::memcpy(&version.fileLow, id.FileId.Identifier + sizeof version.fileHigh,
-                    sizeof version.fileLow);
-    } else if (GetFileInformationByHandle(file, &information)) {
-        version.volume = information.dwVolumeSerialNumber;
-        version.fileLow = static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
-                          information.nFileIndexLow;
-    } else {
-        return std::nullopt;
-    }
-    return version;
 }
 
 InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), version_(other.version_) {

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,44 @@
 #include "platform/stale_temporary_files.h"
 #include "platform/temporary_name.h"
 
-static bool hasEnded(unsigned long process) {
+namespace {
+
+// A process seen to run keeps its files, locked or not: this one, whose
+// earlier files may be open still, and another that has just made its file
+// and not yet locked it. EPERM: it runs, as another user.
+bool seenRunning(unsigned long process) {
     if (process == 0 || process > INT_MAX) return false;
-    // EPERM: it runs, as another user.
-    return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+    return kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A run holds a lock on its file for as long as it has it open, wherever
+// it runs: in another PID namespace or container, whose process ids mean
+// nothing here, or on another computer that shares the folder, where the
+// file system carries the lock. Only a file that no one holds is a
+// leftover. It is opened without following a link and without waiting on
+// a pipe, and checked through the descriptor: a regular file of this
+// user's; and it is removed only while its name still holds that file.
+void removeIfLeftOver(int folder, const char* name) {
+    struct stat named {};
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISREG(named.st_mode) || named.st_uid != geteuid()) return;
+    const int file =
+        openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return;
+    struct stat opened {};
+    if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        flock(file, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, opened)) {
+        unlinkat(folder, name, 0);
+    }
+    close(file);
+}
+
+}  // namespace
 
 void removeStaleTemporaryFiles(const std::string& place) {
     const int folder = openFolderOf(place);
@@ -27,11 +61,7 @@ void removeStaleTemporaryFiles(const std::string& place) {
     }
     while (const dirent* entry = readdir(listing)) {
         const std::optional<unsigned long> process = temporaryFileProcess(entry->d_name);
-        if (!process || !hasEnded(*process)) continue;
-        struct stat status {};
-        if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
-        unlinkat(folder, entry->d_name, 0);
+        if (process && !seenRunning(*process)) removeIfLeftOver(folder, entry->d_name);
     }
     closedir(listing);
 }

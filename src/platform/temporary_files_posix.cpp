@@ -1,5 +1,6 @@
 #include "platform/temporary_files_posix.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,7 +20,8 @@ enum SlotState : int { FREE, FILLING, NAMED, KNOWN };
 
 struct Slot {
     std::atomic<int> state{FREE};
-    char path[PATH_MAX];
+    int folder;
+    char name[NAME_MAX + 1];
     dev_t device;
     ino_t inode;
 };
@@ -27,20 +29,29 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 Slot slots[8];
 
-constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
+// Each ends the process by default, and each is one that a user, a shell
+// or a supervisor sends to stop a program: the terminal's Ctrl+C and
+// Ctrl+\, its closing, kill's default, and the timers and user signals
+// that scripts and timeout(1) may send. SIGKILL and SIGSTOP cannot be
+// caught; the faults (SIGSEGV and the like) mean memory can no longer be
+// trusted to say which file is ours.
+constexpr int INTERRUPTIONS[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 
-// lstat and unlink may be called from a signal handler. Between the two
-// another program may still swap the name: POSIX removes by name only.
+// fstatat and unlinkat may be called from a signal handler. Between the
+// two another program may still swap the name: POSIX removes by name only.
 bool holdsItsFile(const Slot& slot) {
     struct stat status {};
-    return lstat(slot.path, &status) == 0 && status.st_dev == slot.device &&
-           status.st_ino == slot.inode;
+    return fstatat(slot.folder, slot.name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           status.st_dev == slot.device && status.st_ino == slot.inode;
 }
 
 extern "C" void removeAndResend(int signal) {
     for (Slot& slot : slots) {
         const int state = slot.state.load(std::memory_order_acquire);
-        if (state == NAMED || (state == KNOWN && holdsItsFile(slot))) unlink(slot.path);
+        if (state == NAMED || (state == KNOWN && holdsItsFile(slot))) {
+            unlinkat(slot.folder, slot.name, 0);
+        }
     }
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -50,31 +61,34 @@ extern "C" void removeAndResend(int signal) {
     raise(signal);
 }
 
-// The slot that holds the path, named or known.
-Slot* slotOf(const std::string& path) {
+// The slot that holds the name, named or known.
+Slot* slotOf(int folder, const std::string& name) {
     for (Slot& slot : slots) {
         const int state = slot.state.load(std::memory_order_acquire);
-        if ((state == NAMED || state == KNOWN) && path == slot.path) return &slot;
+        if ((state == NAMED || state == KNOWN) && slot.folder == folder && name == slot.name) {
+            return &slot;
+        }
     }
     return nullptr;
 }
 
 }  // namespace
 
-bool rememberTemporaryFile(const std::string& path) {
-    if (path.size() >= PATH_MAX) return false;
+bool rememberTemporaryFile(int folder, const std::string& name) {
+    if (name.size() > NAME_MAX) return false;
     for (Slot& slot : slots) {
         int expected = FREE;
         if (!slot.state.compare_exchange_strong(expected, FILLING)) continue;
-        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.folder = folder;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
         slot.state.store(NAMED, std::memory_order_release);
         return true;
     }
     return false;
 }
 
-void identifyTemporaryFile(const std::string& path, int file) {
-    Slot* slot = slotOf(path);
+void identifyTemporaryFile(int folder, const std::string& name, int file) {
+    Slot* slot = slotOf(folder, name);
     struct stat status {};
     if (!slot || fstat(file, &status) != 0) return;
     slot->device = status.st_dev;
@@ -82,8 +96,8 @@ void identifyTemporaryFile(const std::string& path, int file) {
     slot->state.store(KNOWN, std::memory_order_release);
 }
 
-void forgetTemporaryFile(const std::string& path) {
-    if (Slot* slot = slotOf(path)) slot->state.store(FREE, std::memory_order_release);
+void forgetTemporaryFile(int folder, const std::string& name) {
+    if (Slot* slot = slotOf(folder, name)) slot->state.store(FREE, std::memory_order_release);
 }
 
 void removeTemporaryFilesWhenInterrupted() {

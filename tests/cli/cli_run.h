@@ -65,6 +65,11 @@ class CliProcess {
     // Waits until its standard output has given at least `bytes` bytes, which
     // finish() gives too; false when it ends first.
     bool readOutput(std::size_t bytes);
+#ifndef _WIN32
+    // Closes the test's end of its standard output, as a reader that goes
+    // does (`| head -c N`).
+    void closeOutput();
+#endif
     // Reads what it printed and waits for its end.
     CliRun finish();
 

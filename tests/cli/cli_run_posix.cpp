@@ -36,11 +36,12 @@ struct Pipe {
     std::array<int, 2> fds{-1, -1};
 };
 
-// Reads both pipes to their end at once, so that neither fills and stalls.
+// Reads both pipes to their end at once, so that neither fills and stalls;
+// one that the test closed already is not there to read.
 void drain(int out, int err, CliRun& run) {
     pollfd polled[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.err};
-    int open = 2;
+    int open = (out >= 0) + (err >= 0);
     while (open > 0) {
         if (poll(polled, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -86,6 +87,10 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::str
         // As a shell starts a command in the foreground, whatever this test
         // was started with.
         for (const int reset : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
+        // No core file of a run that a test ends with SIGQUIT, in whatever
+        // folder the test runs.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (setup.umask) umask(*setup.umask);
         for (const auto& [resource, value] : setup.limits) {
             const rlimit limit{value, value};
@@ -145,6 +150,11 @@ bool CliProcess::readOutput(std::size_t bytes) {
         outputRead_.append(buffer, static_cast<std::size_t>(got));
     }
     return true;
+}
+
+void CliProcess::closeOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
 }
 
 CliRun CliProcess::finish() {

@@ -28,7 +28,9 @@ const Interruption INTERRUPTIONS[] = {{"CtrlC", CTRL_C_EVENT}};
 // What Windows ends a process with on Ctrl+C.
 constexpr int INTERRUPTED_STATUS = static_cast<int>(0xC000013A);
 #else
-const Interruption INTERRUPTIONS[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+// Ctrl+C, kill's default, the terminal closed, and Ctrl+\.
+const Interruption INTERRUPTIONS[] = {
+    {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
 #endif
 
 // Large enough that writing it takes far longer than a poll.
@@ -181,6 +183,34 @@ TEST_P(Interrupted, ASetKeepsTheFilesDoneAndRemovesTheOneAtWork) {
 }
 
 #ifndef _WIN32
+// The other signals that end a process unless it catches them, which
+// scripts, timeout(1) and supervisors send: each removes the temporary file
+// as the others do, here while the key is derived.
+TEST(InterruptedByAnotherSignal, RemovesItsTemporaryFileAndEndsByIt) {
+    TempFolder folder;
+    const std::string input = folder.file("原文.bin");
+    writeFile(input, pattern(std::size_t{1} << 20));
+    for (const Interruption& interruption :
+         {Interruption{"SIGUSR1", SIGUSR1}, Interruption{"SIGUSR2", SIGUSR2},
+          Interruption{"SIGALRM", SIGALRM}, Interruption{"SIGVTALRM", SIGVTALRM},
+          Interruption{"SIGPROF", SIGPROF}}) {
+        SCOPED_TRACE(interruption.name);
+        const FolderState before = folderState(folder);
+        CliProcess cli({"encrypt", input, "-o", folder.file("new.bin"), "--password-stdin"},
+                       PASSWORD + "\n");
+        ASSERT_TRUE(cli.started());
+        while (!temporaryFile(folder, cli.id())) {
+            ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        cli.interrupt(interruption.how);
+        const CliRun ended = cli.finish();
+        expectEndedBy(ended, interruption);
+        EXPECT_EQ(ended.err, "");
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
 // Another program that may write in the folder has renamed the run's
 // temporary file away and put a file of its own under its name, while the
 // key is derived: the interruption leaves that file alone.

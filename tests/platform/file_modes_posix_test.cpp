@@ -82,6 +82,53 @@ TEST(FileModes, TheCommittedFileKeepsTheReplacedFilesModeOrGetsANewFilesOne) {
     }
 }
 
+// A replacing commit keeps the permissions of the file it replaces only
+// when that is the caller's own file that stood there when the temporary
+// file was made: not those of a file put there meanwhile, nor of another
+// user's, who could have chosen them to read what is written (a shared
+// folder where both may write).
+TEST(FileModes, OnlyTheCallersOwnFileThatStoodThereGivesItsPermissions) {
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        bool othersBefore;        // another user's file stood there at the start
+        bool swappedAfterCreate;  // and another file was put there meanwhile...
+        bool swappedIsOthers;     // ...by another user
+        mode_t after;
+    } cases[] = {
+        {"the caller's own file, still there", false, false, false, 0640},
+        {"the caller's own, then another of its own put there", false, true, false, 0644},
+        {"the caller's own, then another user's put there", false, true, true, 0644},
+        {"another user's file", true, false, false, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.othersBefore || c.swappedIsOthers) && !root) continue;  // only root can chown
+        TempFolder folder;
+        const std::string target = folder.file("target");
+        // Made beside it and renamed over it, so that it is another file:
+        // one made after the other was removed may get its inode number.
+        const auto putFile = [&](bool others) {
+            const std::string made = folder.file("made");
+            writeFile(made, "old");
+            ASSERT_EQ(chmod(made.c_str(), others ? 0666 : 0640), 0);
+            if (others) {
+                ASSERT_EQ(chown(made.c_str(), 1001, 1001), 0);
+            }
+            std::filesystem::rename(fsPath(made), fsPath(target));
+        };
+        putFile(c.othersBefore);
+        const Umask set(022);
+        std::optional<ReplacingFile> file = ReplacingFile::create(target);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->writeAt(0, bytes("new")));
+        if (c.swappedAfterCreate) putFile(c.swappedIsOthers);
+        ASSERT_TRUE(file->commit(target, ExistingTarget::Replace));
+        EXPECT_EQ(readFile(target), "new");
+        EXPECT_EQ(modeOf(target), c.after);
+    }
+}
+
 // With leave to replace, a link is replaced by the file, itself: what it
 // points to, a file, a folder or a device, is never written through it.
 TEST(FileModes, ALinkIsReplacedItselfWithANewFilesMode) {
