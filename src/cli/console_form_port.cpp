@@ -4,6 +4,7 @@
 #include "cli/output_target.h"
 #include "cli/phrases.h"
 #include "cli/terminal_quoting.h"
+#include "console/data_streams.h"
 #include "console/standard_streams.h"
 #include "console/terminal_width.h"
 #include "operations/path_parts.h"
@@ -61,6 +62,9 @@ void ConsoleFormPort::fail(const std::string& text) {
     const std::optional<Failure> failure = failureOfMessage(text);
     failure_ = failure;
     failed_ = failure ? statusOf(*failure) : ExitStatus::OtherFailure;
+    // Whoever read the data chose to read no further: the status says the
+    // run did not give it all, and nothing is said on the terminal.
+    if (target_ == STANDARD_STREAM && standardOutputReaderGone()) return;
     std::string line = say(ABOUT_FILE, {file_}) + quotedForTerminal(text);
     if (failure && failureHasSystemReason(*failure)) {
         if (const std::string reason = failedCallReason(); !reason.empty()) {

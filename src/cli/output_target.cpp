@@ -1,14 +1,14 @@
 #include "cli/output_target.h"
 
-#include <map>
-
 #include "cli/phrases.h"
 #include "cli/restored_name.h"
+#include "cli/same_files.h"
 #include "operations/agreed_target.h"
 #include "operations/path_parts.h"
 #include "platform/failure_reason.h"
 #include "platform/folder_access.h"
 #include "platform/folder_of.h"
+#include "platform/name_fits.h"
 #include "platform/path_kind.h"
 #include "platform/path_separator.h"
 
@@ -104,7 +104,6 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
         targets.refusal = folder.refusal;
         return targets;
     }
-    std::map<std::string, const std::string*> writers;
     for (const std::string& file : commandLine.files) {
         std::string target;
         if (folder.path || !commandLine.output) {
@@ -117,17 +116,14 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
         } else {
             target = *commandLine.output;
         }
-        const auto [earlier, first] = writers.emplace(target, &file);
-        if (!first) {
-            targets.refusal = say(OUTPUTS_COLLIDE, {*earlier->second, file, target});
-            return targets;
-        }
         targets.paths.push_back(std::move(target));
     }
+    targets.refusal = sameFileRefusal(commandLine, targets.paths);
     return targets;
 }
 
 std::optional<std::string> targetRefusal(const std::string& target, bool force) {
+    if (!nameFitsItsFolder(target)) return say(NAME_TOO_LONG, {target});
     switch (targetUse(target, force)) {
         case TargetUse::Free:
         case TargetUse::Replace:

@@ -13,7 +13,8 @@
 // output itself; without -o each output goes beside its input. In a folder,
 // an output takes the name that the save dialog suggests, or with
 // --restore-names the name its container was made from. No two files of a
-// run may go to one target; a folder that -o names must exist, and so must
+// run may go to one target, nor an output to one of the inputs, however
+// spelled (same_files.h); a folder that -o names must exist, and so must
 // the folder of each output.
 struct OutputTargets {
     std::vector<std::string> paths;  // none for verify, which writes nothing
@@ -26,7 +27,8 @@ OutputTargets outputTargets(const CommandLine& commandLine);
 bool namesFolderByForm(const std::string& output);
 
 // Why the output may not go to `target`, as a line for complain(), or
-// nothing when it may: --force is the leave to replace (see targetUse).
+// nothing when it may: --force is the leave to replace (see targetUse); a
+// name longer than its folder takes is refused whatever is there.
 std::optional<std::string> targetRefusal(const std::string& target, bool force);
 
 // Why no file can be made in the folder of `target`: it does not exist, is

@@ -56,6 +56,16 @@ const Phrase STANDARD_OUTPUT_ALONE{"standard output (-o -) can take the data of 
                                    "标准输出（-o -）只能接收一个文件的数据"};
 const Phrase OUTPUTS_COLLIDE{"“{1}” and “{2}” would both be written to “{3}”",
                              "“{1}”和“{2}”会写到同一个输出“{3}”"};
+const Phrase OUTPUTS_ARE_ONE_FILE{
+    "“{1}” and “{2}” would both be written to one file, “{3}” and “{4}”",
+    "“{1}”和“{2}”会写到同一个文件：“{3}”就是“{4}”"};
+const Phrase OUTPUT_IS_AN_INPUT{"“{1}” is “{2}”, an input of this run; no output replaces an input",
+                                "“{1}”就是“{2}”，是这次运行的输入；输出不会替换输入"};
+const Phrase OUTPUT_IS_STANDARD_INPUT{
+    "“{1}” is standard input, an input of this run; no output replaces an input",
+    "“{1}”就是标准输入，是这次运行的输入；输出不会替换输入"};
+const Phrase NAME_TOO_LONG{"the name of “{1}” is longer than its folder's file system takes",
+                           "“{1}”的名字超过了它所在文件夹的文件系统允许的长度"};
 const Phrase FOLDER_MISSING{"the folder “{1}” does not exist", "文件夹“{1}”不存在"};
 const Phrase FOLDER_OF_OUTPUT_MISSING{"the folder “{1}” of “{2}” does not exist",
                                       "“{2}”所在的文件夹“{1}”不存在"};
@@ -80,6 +90,10 @@ const Phrase PASSWORD_FILE_NOT_UTF8{
     "the first line of the password file “{1}” is not UTF-8 text: the password must be UTF-8 "
     "text, as the window types it",
     "密码文件“{1}”的第一行不是 UTF-8 文本：密码必须是 UTF-8 文本，和窗口里输入的一样"};
+const Phrase PASSWORD_FILE_IS_THE_DATA{
+    "the password file “{1}” is standard input, which holds the data: take the password from "
+    "another file",
+    "密码文件“{1}”就是标准输入，而标准输入是要加密的数据：请从另一个文件给出密码"};
 const Phrase STANDARD_INPUT_UNREADABLE{"cannot read the password from standard input",
                                        "无法从标准输入读出密码"};
 const Phrase STANDARD_INPUT_LINE_TOO_LONG{"the password on standard input is longer than 64 KiB",

@@ -35,10 +35,14 @@ extern const Phrase VERIFY_NOT_FROM_STANDARD_INPUT;
 extern const Phrase OUTPUT_EXISTS;          // {1} the output
 extern const Phrase OUTPUT_NEVER_REPLACED;  // {1} the output
 extern const Phrase STANDARD_OUTPUT_ALONE;
-extern const Phrase OUTPUTS_COLLIDE;               // {1} and {2} the files, {3} the output
-extern const Phrase FOLDER_MISSING;                // {1} the folder
-extern const Phrase FOLDER_OF_OUTPUT_MISSING;      // {1} the folder, {2} the output
-extern const Phrase NOT_A_FOLDER;                  // {1} the name
+extern const Phrase OUTPUTS_COLLIDE;           // {1} and {2} the files, {3} the output
+extern const Phrase OUTPUTS_ARE_ONE_FILE;      // {1} and {2} the files, {3} and {4} their outputs
+extern const Phrase OUTPUT_IS_AN_INPUT;        // {1} the output, {2} the input
+extern const Phrase OUTPUT_IS_STANDARD_INPUT;  // {1} the output
+extern const Phrase NAME_TOO_LONG;             // {1} the output
+extern const Phrase FOLDER_MISSING;            // {1} the folder
+extern const Phrase FOLDER_OF_OUTPUT_MISSING;  // {1} the folder, {2} the output
+extern const Phrase NOT_A_FOLDER;              // {1} the name
 extern const Phrase SEVERAL_FILES_NEED_A_FOLDER;   // after one of the three above
 extern const Phrase RESTORED_NAMES_NEED_A_FOLDER;  // after one of the three above
 extern const Phrase FOLDER_NOT_WRITABLE;           // {1} the folder
@@ -50,6 +54,7 @@ extern const Phrase CONFIRM_PROMPT;
 extern const Phrase PASSWORD_FILE_UNREADABLE;     // {1} the file
 extern const Phrase PASSWORD_FILE_LINE_TOO_LONG;  // {1} the file
 extern const Phrase PASSWORD_FILE_NOT_UTF8;       // {1} the file
+extern const Phrase PASSWORD_FILE_IS_THE_DATA;    // {1} the file
 extern const Phrase STANDARD_INPUT_UNREADABLE;
 extern const Phrase STANDARD_INPUT_LINE_TOO_LONG;
 extern const Phrase STANDARD_INPUT_NOT_UTF8;

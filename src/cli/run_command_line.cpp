@@ -31,11 +31,12 @@ int usageError(const UsageError& error) {
 }
 
 // What the reader of standard output got before the run failed is a part of
-// the data: it has to know not to take it for the whole.
+// the data: it has to know not to take it for the whole, unless it is the
+// reader that went.
 void decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort& port) {
     StandardOutputData data;
     DecryptOperation(port, settings, data).run();
-    if (port.status() != ExitStatus::Done && data.written() > 0) {
+    if (port.status() != ExitStatus::Done && data.written() > 0 && !standardOutputReaderGone()) {
         complain(say(STANDARD_OUTPUT_INCOMPLETE, {std::to_string(data.written())}));
     }
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+#include "platform/file_identity.h"
+
 // Standard input and output as data, byte for byte, however they are
 // redirected: a pipe, a file, a device.
 
@@ -15,3 +17,14 @@
 // Writes the bytes to standard output and returns how many it took: fewer
 // when it takes no more (its reader is gone, its disk is full).
 [[nodiscard]] std::size_t writeStandardOutputData(std::span<const unsigned char> bytes);
+
+// Whether a write to standard output has failed because its reader is gone
+// (a pipe whose reading end closed, as `| head` leaves it): a run that
+// stops for that ends quietly, as a console tool does, rather than say so
+// on the terminal of someone who chose to read no further.
+bool standardOutputReaderGone();
+
+// The file, pipe or device that standard input is, to tell whether a path
+// names it; nothing when it cannot be told (closed, or on Windows a pipe or
+// a console).
+std::optional<FileIdentity> standardInputIdentity();

@@ -1,5 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "console/data_streams.h"
@@ -18,6 +20,29 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
     return got;
 }
 
+namespace {
+
+std::atomic<bool> readerGone{false};
+
+}  // namespace
+
+// SIGPIPE is ignored (write_signals.h): the write fails with EPIPE instead.
 std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
-    return writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    const std::size_t taken = writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (taken < bytes.size()) {
+        if (errno == EPIPE) readerGone = true;
+        noteFailedCall();
+    }
+    return taken;
+}
+
+bool standardOutputReaderGone() {
+    return readerGone;
+}
+
+std::optional<FileIdentity> standardInputIdentity() {
+    struct stat status {};
+    if (fstat(STDIN_FILENO, &status) != 0) return std::nullopt;
+    return FileIdentity{.volume = static_cast<std::uint64_t>(status.st_dev),
+                        .fileLow = static_cast<std::uint64_t>(status.st_ino)};
 }

@@ -1,10 +1,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "console/data_streams.h"
 #include "console/write_all_win32.h"
 #include "platform/failure_reason.h"
+#include "platform/file_identity_win32.h"
 
 namespace {
 
@@ -12,6 +14,8 @@ HANDLE standardHandle(DWORD stream) {
     const HANDLE handle = GetStdHandle(stream);
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
+
+std::atomic<bool> readerGone{false};
 
 }  // namespace
 
@@ -35,5 +39,24 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
 
 std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
     const HANDLE output = standardHandle(STD_OUTPUT_HANDLE);
-    return output ? writeAll(output, bytes.data(), bytes.size()) : 0;
+    if (!output) return 0;
+    const std::size_t taken = writeAll(output, bytes.data(), bytes.size());
+    // A pipe being closed, or closed, by its reader.
+    const DWORD error = GetLastError();
+    if (taken < bytes.size()) {
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) readerGone = true;
+        noteFailedCall();
+    }
+    return taken;
+}
+
+bool standardOutputReaderGone() {
+    return readerGone;
+}
+
+// Only a file on a disk has an identity to compare with a path's.
+std::optional<FileIdentity> standardInputIdentity() {
+    const HANDLE input = standardHandle(STD_INPUT_HANDLE);
+    if (!input || GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
+    return identityOfHandle(input);
 }

@@ -17,7 +17,9 @@ struct OpenedData {
 // (checkRecordsHead), digests the data, and writes it to the sink on the
 // way when there is one. Sound when every segment authenticates and the
 // digest is the one the head holds. A sink that fails is left behind and
-// the check goes on. Each thread holds one segment at a time, in buffers of
+// the check goes on; but a sink that takes the data in order, a stream,
+// stops the reading at its first failed write, with the verdict Sound as
+// far as it was read and `written` false. Each thread holds one segment at a time, in buffers of
 // its own that it reuses for the next; without a sink no plain byte leaves
 // them.
 [[nodiscard]] OpenedData openData(const ContainerReader& reader, const RecordsHead& head,

@@ -250,9 +250,11 @@ TEST_F(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndInc
 }
 
 #ifndef _WIN32
-// A reader that goes before the end, as `| head -c` does: the run fails as
-// a write that cannot be made, and says how much its reader was given.
-TEST(DecryptToAReaderThatGoes, ItIsToldItGotAPart) {
+// A reader that goes before the end, as `| head -c` does: the run stops at
+// its first write that fails and ends quietly, as a console tool does when
+// its reader chose to read no further, with a status that says it did not
+// give all of the data.
+TEST(DecryptToAReaderThatGoes, EndsQuietlyWithAFailedStatus) {
     TempFolder folder;
     makeContainerSet(folder);
     const CliRun run = CliProcess({"decrypt", folder.file("已加密_b 二.bin"), "-o", "-",
@@ -262,13 +264,22 @@ TEST(DecryptToAReaderThatGoes, ItIsToldItGotAPart) {
                                                   "\"${PIPESTATUS[0]}\""})
                            .finish();
     EXPECT_EQ(run.status, 5);
-    const std::string note = "morvane-cli: standard output got only ";
+    EXPECT_EQ(run.err, "");
+}
+
+// A standard output that takes no more for another reason, a full disk, is
+// a failure that is said, with the system's reason.
+TEST(DecryptToAFullDisk, SaysItCouldNotWrite) {
+    TempFolder folder;
+    makeContainerSet(folder);
+    const CliRun run = CliProcess({"decrypt", folder.file("已加密_b 二.bin"), "-o", "-",
+                                   "--password-file", folder.file("key")},
+                                  "", {.shellScript = "\"$0\" \"$@\" >/dev/full"})
+                           .finish();
+    EXPECT_EQ(run.status, 5);
     const std::string failure =
         "morvane-cli: “" + folder.file("已加密_b 二.bin") + "”: 创建解密文件失败！";
-    ASSERT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
-    const std::uint64_t given = std::stoull(run.err.substr(run.err.find(note) + note.size()));
-    EXPECT_GE(given, 1000u);
-    EXPECT_LT(given, 2'500'000u);
+    EXPECT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
 }
 #endif
 
