@@ -133,7 +133,7 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
         {"a file saved as GBK", "\xC3\xDC\xC2\xEB pass\r\n"},  // 密码 in GBK
         {"a byte that begins nothing", "pass\xFF\n"},
         {"a continuation byte alone", "\x80pass\n"},
-        {"an overlong slash", "\xC0\xAFpass\n"},
+        {"an overlong slash", "\xE0\x80\xAFpass\n"},
         {"a surrogate", "\xED\xA0\x80pass\n"},
         {"past U+10FFFF", "\xF4\x90\x80\x80\n"},
         {"a character cut short at the line's end", "pass\xE5\x8F\r\n"},
