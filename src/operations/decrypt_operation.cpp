@@ -84,7 +84,8 @@ void DecryptOperation::decrypt() {
         return failWith(Failure::DecryptedFileNotCreated);
     }
     port_.setTitle("正在解密");
-    const std::optional<Failure> failed = decryptInto(container, head, output, *existing, progress);
+    const std::optional<Failure> failed =
+        decryptInto(container, path, head, output, *existing, progress);
     port_.setTitle(PROGRAM_TITLE);
     if (failed) return failWith(*failed);
 
@@ -95,18 +96,16 @@ void DecryptOperation::decrypt() {
 
 // Decrypted only into the output's own folder, and put in place only once
 // the data proved sound on the way.
-std::optional<Failure> DecryptOperation::decryptInto(ContainerFile& container,
-                                                     const RecordsHead& head,
-                                                     const std::string& output,
-                                                     ExistingTarget existing,
-                                                     OperationProgress& progress) {
+std::optional<Failure> DecryptOperation::decryptInto(
+    ContainerFile& container, const std::string& path, const RecordsHead& head,
+    const std::string& output, ExistingTarget existing, OperationProgress& progress) {
     if (chosen_ == OutputChosen::AfterCheck) {
         // The container may have been replaced or altered while the dialog
         // was open: this reading must prove the data sound again.
         const Verdict again = container.reopen();
         if (again != Verdict::Sound) return containerFailure(again);
     }
-    std::optional<ReplacingFile> file = createTemporaryOutput(output);
+    std::optional<ReplacingFile> file = createTemporaryOutput(output, path);
     // Data not checked yet is read even where no output can be begun: what
     // is wrong with the file is said before what is wrong with the output.
     if (!file && chosen_ == OutputChosen::AfterCheck) return Failure::DecryptedFileNotCreated;

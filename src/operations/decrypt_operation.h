@@ -45,10 +45,11 @@ class DecryptOperation {
 
   private:
     void decrypt();
-    // What failed, or nothing once the output is in place.
-    std::optional<Failure> decryptInto(ContainerFile& container, const RecordsHead& head,
-                                       const std::string& output, ExistingTarget existing,
-                                       OperationProgress& progress);
+    // What failed, or nothing once the output is in place. The container
+    // is the file at `path`.
+    std::optional<Failure> decryptInto(ContainerFile& container, const std::string& path,
+                                       const RecordsHead& head, const std::string& output,
+                                       ExistingTarget existing, OperationProgress& progress);
     std::optional<Failure> decryptIntoStream(ContainerFile& container, const RecordsHead& head,
                                              OperationProgress& progress);
 

@@ -70,7 +70,8 @@ void EncryptOperation::encrypt() {
     if (!stream_ && !(input = InputFile::open(path))) return failWith(Failure::InputUnreadable);
     // The output may be the input itself: that is safe, as the output
     // replaces its target only when it is committed.
-    std::optional<ReplacingFile> file = createTemporaryOutput(output);
+    std::optional<ReplacingFile> file =
+        createTemporaryOutput(output, stream_ ? std::nullopt : std::optional(path));
     if (!file) return failWith(Failure::EncryptedFileNotCreated);
     FileSink sink(*file);
     ContainerWriter writer(sink);

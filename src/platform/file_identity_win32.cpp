@@ -2,19 +2,23 @@
 
 #include <cstring>
 
-#include "platform/long_path_win32.h"
+#include "platform/disk_paths_win32.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace {
 
 // Opened for nothing but its attributes, shared with everyone, so that no
-// other program's open is refused for a moment; a folder opens as well.
+// other program's open is refused for a moment; a folder opens as well, a
+// device or a name that is not valid text not at all.
 std::optional<FileIdentity> identityAt(const std::string& path, DWORD flags) {
-    const UniqueFileHandle file(CreateFileW(fileApiPath(widen(path)).c_str(), FILE_READ_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    const std::optional<std::wstring> name = diskFilePath(path);
+    if (!name) return std::nullopt;
+    const UniqueFileHandle file(CreateFileW(
+        name->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION | flags,
+        nullptr));
     if (!file) return std::nullopt;
     return identityOfHandle(file.get());
 }

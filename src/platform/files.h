@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,8 +94,13 @@ class ReplacingFile {
     // The temporary file is made in the folder of `place`; the target that
     // commit() gives must be in that folder too. Nothing when it cannot be
     // made there, or when the target's name is longer than that folder's
-    // file system takes. On POSIX the file that stands at `place` now is
-    // the one whose permissions a replacing commit may keep.
+    // file system takes. The file that stands at `place` now is the one
+    // whose permissions (POSIX) or security and attributes (Windows) a
+    // replacing commit may keep. On Windows the temporary file is its
+    // user's only until the commit and goes by itself when the process ends
+    // before it, killed too; the folder is held open until then, so that it
+    // can be neither renamed nor removed; and a commit replaces no other
+    // file than the one that stood at `place`.
     [[nodiscard]] static std::optional<ReplacingFile> create(const std::string& place);
     ReplacingFile(ReplacingFile&& other) noexcept;
     // The write this one held is discarded with `other`.
@@ -105,10 +111,19 @@ class ReplacingFile {
         std::swap(folder_, other.folder_);
         std::swap(folderPath_, other.folderPath_);
         std::swap(replaced_, other.replaced_);
+#else
+        std::swap(place_, other.place_);
 #endif
         return *this;
     }
     ~ReplacingFile();
+
+    // The output is made from `source` (the container it decrypts, the file
+    // it encrypts) and takes on the mark that Windows gives a file from the
+    // internet, which the source has, when it is committed; nothing on a
+    // system or a volume without such marks. False when the source's mark
+    // cannot be read.
+    [[nodiscard]] bool carryDownloadMarkOf(const std::string& source);
 
     // From one thread at a time.
     [[nodiscard]] bool writeAt(std::uint64_t offset, std::span<const unsigned char> bytes);
@@ -130,8 +145,9 @@ class ReplacingFile {
 
   private:
 #ifdef _WIN32
-    ReplacingFile(NativeFile file, std::string temporary)
-        : file_(file), temporary_(std::move(temporary)) {}
+    // What Windows keeps of the output's place from create() to commit().
+    struct Place;
+    ReplacingFile(NativeFile file, std::string temporary, std::unique_ptr<Place> place);
 #else
     ReplacingFile(int folder, std::string folderPath, NativeFile file, std::string temporary,
                   std::optional<FileIdentity> replaced)
@@ -145,7 +161,9 @@ class ReplacingFile {
 
     NativeFile file_;
     std::string temporary_;  // POSIX: its name in the folder; Windows: its path
-#ifndef _WIN32
+#ifdef _WIN32
+    std::unique_ptr<Place> place_;
+#else
     int folder_;              // the folder held open
     std::string folderPath_;  // as the place spelled it, "." for a bare name
     // The caller's own regular file that stood at the target at create().

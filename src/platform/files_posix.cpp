@@ -196,6 +196,11 @@ void ReplacingFile::discard() {
     temporary_.clear();
 }
 
+// Linux keeps no mark of a file's origin.
+bool ReplacingFile::carryDownloadMarkOf(const std::string&) {
+    return true;
+}
+
 bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(file_, bytes.data(), bytes.size(), static_cast<off_t>(offset));

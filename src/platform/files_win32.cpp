@@ -4,20 +4,56 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/disk_paths_win32.h"
+#include "platform/download_mark_win32.h"
 #include "platform/failure_reason.h"
 #include "platform/file_identity_win32.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
-#include "platform/long_path_win32.h"
+#include "platform/owner_only_security_win32.h"
 #include "platform/put_in_place_win32.h"
 #include "platform/temporary_files_win32.h"
 #include "platform/temporary_name.h"
+#include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
+
+struct ReplacingFile::Place : OutputPlace {};
 
 namespace {
 
-std::wstring apiPath(const std::string& path) {
-    return fileApiPath(widen(path));
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Every path the user gives may lead to a named pipe on a server of
+// anyone's; its server then learns who opened it, but cannot act as them.
+constexpr DWORD OPENED_BY_PATH = SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
+
+// The name of a file in its folder, as an output takes it: a colon would name
+// a stream of another file, or a folder on a drive.
+std::optional<std::wstring> nameInFolder(const std::string& path) {
+    const std::optional<std::wstring> name = widenName(path.substr(folderOf(path).size()));
+    if (!name || name->empty() || name->find(L':') != std::wstring::npos) {
+        SetLastError(ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
+    return name;
+}
+
+// Opened for what a rename relative to it needs, and shared for no deletion:
+// while it is held, neither this folder nor, on Windows, any folder above it
+// can be renamed or removed.
+UniqueFileHandle holdFolder(const std::string& folder) {
+    const std::optional<std::wstring> path = diskFilePath(folder.empty() ? "." : folder);
+    if (!path) return {};
+    UniqueFileHandle held(CreateFileW(path->c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | OPENED_BY_PATH, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    if (held &&
+        (!GetFileInformationByHandleEx(held.get(), FileAttributeTagInfo, &kind, sizeof kind) ||
+         !(kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))) {
+        SetLastError(ERROR_DIRECTORY);
+        return {};
+    }
+    return held;
 }
 
 }  // namespace
@@ -26,17 +62,22 @@ std::wstring apiPath(const std::string& path) {
 // an editor that keeps a document open does: the reader sees a write in the
 // file's size or times once it has read everything (unchanged()), and a
 // container's segments fail their tags.
+// Only a file on a disk is read: not a device, which may wait or never end,
+// nor a pipe, whose bytes can be read only once.
 std::optional<InputFile> InputFile::open(const std::string& path) {
-    HANDLE file = CreateFileW(apiPath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return noted(std::nullopt);
-    const std::optional<Version> version = versionOf(file);
-    if (!version) {
-        CloseHandle(file);
-        return std::nullopt;
+    const std::optional<std::wstring> name = diskFilePath(path);
+    if (!name) return noted(std::nullopt);
+    UniqueFileHandle file(CreateFileW(name->c_str(), GENERIC_READ, SHARE_ALL, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | OPENED_BY_PATH,
+                                      nullptr));
+    if (!file) return noted(std::nullopt);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return noted(std::nullopt);
     }
-    return InputFile(file, *version);
+    const std::optional<Version> version = versionOf(file.get());
+    if (!version) return std::nullopt;
+    return InputFile(file.release(), *version);
 }
 
 // What Windows promises of a file's times is only that they are right once
@@ -103,32 +144,54 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
 }
 
 // The temporary name says whose it is, as on POSIX: a write cut short by a
-// killed process or a power cut leaves a file that anyone can tell is ours.
-// It is hidden, so that Explorer shows it neither while it is written nor
-// after such a cut. Shared for nothing, it can be neither opened nor renamed
+// power cut leaves a file that anyone can tell is ours. It is hidden, so
+// that Explorer shows it neither while it is written nor after such a cut,
+// and it is its user's only: what it holds may be a plaintext, which the
+// replaced file's rights, or the folder's, reach only once it is complete
+// and in place. Shared for nothing, it can be neither opened nor renamed
 // nor removed by its name until the commit: everything goes through this
 // handle, which may read the attributes, set the replaced file's security
-// (READ_CONTROL and WRITE_DAC, which its owner has) and rename or remove
-// the file (DELETE), as an interruption does.
+// (READ_CONTROL, WRITE_DAC and WRITE_OWNER, which its own access list
+// gives) and rename or remove the file (DELETE), as an interruption does.
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(place);
+    const std::optional<std::wstring> target = diskFilePath(place);
+    if (!target || !nameInFolder(place)) return noted(std::nullopt);
+    auto kept = std::make_unique<Place>();
+    kept->folderName = folder;
+    kept->folder = holdFolder(folder);
+    if (!kept->folder) return noted(std::nullopt);
+    kept->checked = checkTarget(*target);
+    if (!kept->checked && !nothingThere(GetLastError())) return noted(std::nullopt);
+    std::optional<OwnerOnlySecurity> security = OwnerOnlySecurity::make();
+    if (!security) return noted(std::nullopt);
+    SECURITY_ATTRIBUTES ownerOnly{sizeof ownerOnly, security->descriptor(), FALSE};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = folder + temporaryFileName(GetCurrentProcessId(), counter++);
+        const std::optional<std::wstring> path = diskFilePath(temporary);
+        if (!path) return noted(std::nullopt);
         const HANDLE file = createTemporaryFile([&] {
-            return CreateFileW(
-                apiPath(temporary).c_str(),
-                GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL | WRITE_DAC, 0,
-                nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+            return CreateFileW(path->c_str(),
+                               GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL |
+                                   WRITE_DAC | WRITE_OWNER,
+                               0, &ownerOnly, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | OPENED_BY_PATH,
+                               nullptr);
         });
-        if (file != INVALID_HANDLE_VALUE) return ReplacingFile(file, temporary);
+        if (file != INVALID_HANDLE_VALUE) {
+            kept->temporary = *path;
+            return ReplacingFile(file, temporary, std::move(kept));
+        }
         if (GetLastError() != ERROR_FILE_EXISTS) return noted(std::nullopt);
     }
     return std::nullopt;
 }
 
+ReplacingFile::ReplacingFile(NativeFile file, std::string temporary, std::unique_ptr<Place> place)
+    : file_(file), temporary_(std::move(temporary)), place_(std::move(place)) {}
+
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_), temporary_(std::move(other.temporary_)) {
+    : file_(other.file_), temporary_(std::move(other.temporary_)), place_(std::move(other.place_)) {
     other.file_ = INVALID_HANDLE_VALUE;
     other.temporary_.clear();
 }
@@ -138,13 +201,23 @@ ReplacingFile::~ReplacingFile() {
 }
 
 // A file that cannot be marked for deletion stays, under a name that says
-// whose it is.
+// whose it is, its user's only.
 void ReplacingFile::discard() {
+    place_.reset();
     if (file_ == INVALID_HANDLE_VALUE) return;
     static_cast<void>(removeTemporaryFile(file_));
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
     temporary_.clear();
+}
+
+bool ReplacingFile::carryDownloadMarkOf(const std::string& source) {
+    const std::optional<std::wstring> path = diskFilePath(source);
+    if (!path || !place_) return noted(false);
+    std::optional<Bytes> mark = downloadMarkOf(*path);
+    if (!mark) return noted(false);
+    place_->downloadMark = std::move(*mark);
+    return true;
 }
 
 bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) {
@@ -160,7 +233,10 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
 }
 
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
-    if (!putInPlace(file_, apiPath(target), existing)) {
+    const std::optional<std::wstring> path = diskFilePath(target);
+    const std::optional<std::wstring> name = nameInFolder(target);
+    if (!path || !name || !place_ || folderOf(target) != place_->folderName ||
+        !putInPlace(file_, *place_, *path, *name, existing)) {
         noteFailedCall();
         discard();
         return false;
@@ -170,5 +246,6 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     // disk when success is reported.
     const bool lasting = FlushFileBuffers(file_) != 0 || noted(false);
     CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+    place_.reset();
     return lasting;
 }

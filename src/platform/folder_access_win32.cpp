@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <optional>
+
+#include "platform/disk_paths_win32.h"
 #include "platform/failure_reason.h"
 #include "platform/folder_access.h"
 #include "platform/long_path_win32.h"
@@ -7,9 +10,16 @@
 #include "platform/wide_text_win32.h"
 
 // Opening the folder for the right to add a file to it asks its security
-// what it would ask when the file is made.
+// what it would ask when the file is made. A name that is not valid text,
+// or a device's, holds no folder.
 FolderAccess folderAccess(const std::string& folder) {
-    std::wstring named = widen(folder.empty() ? "." : folder);
+    const std::optional<std::wstring> name = widenName(folder.empty() ? "." : folder);
+    if (!name || namesDevice(*name)) {
+        SetLastError(ERROR_INVALID_NAME);
+        noteFailedCall();
+        return FolderAccess::Missing;
+    }
+    std::wstring named = *name;
     // Windows looks up "file.txt\" as a name that is not there; without the
     // separators it finds the file, which is then no folder. A drive's root
     // keeps its own.
@@ -32,7 +42,8 @@ FolderAccess folderAccess(const std::string& folder) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderAccess::NotAFolder;
     const UniqueFileHandle opened(CreateFileW(
         path.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (!opened) {
         noteFailedCall();
         return FolderAccess::NotWritable;

@@ -12,6 +12,6 @@ std::vector<std::string> programArguments() {
     const UniqueLocalMemory<LPWSTR*> list(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> arguments;
     if (!list) return arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(narrow(list.get()[i]));
+    for (int i = 1; i < count; ++i) arguments.push_back(narrowName(list.get()[i]));
     return arguments;
 }

@@ -1,13 +1,14 @@
 #include "platform/put_in_place_win32.h"
 
+#include <aclapi.h>
 #include <windows.h>
 
 #include <optional>
 #include <vector>
 
+#include "platform/download_mark_win32.h"
 #include "platform/retried_file_calls_win32.h"
 #include "platform/temporary_files_win32.h"
-#include "platform/unique_handle_win32.h"
 
 namespace {
 
@@ -20,11 +21,16 @@ constexpr DWORD SETTABLE_ATTRIBUTES =
     USER_ATTRIBUTES | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
 constexpr SECURITY_INFORMATION OWNER_GROUP_AND_ACCESS =
     OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A link is opened itself, a folder as well as a file, and a pipe's server
+// learns nothing it could act as the user with.
+constexpr DWORD OPEN_WHAT_STANDS_THERE = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS |
+                                         SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 
 // What the replaced file had.
 struct Replaced {
     DWORD attributes = 0;
-    FILETIME created{};
+    LARGE_INTEGER created{};
     // A self-relative security descriptor; empty on a volume that keeps none
     // (FAT, exFAT), where there is nothing to keep.
     std::vector<unsigned char> security;
@@ -40,44 +46,36 @@ bool volumeKeepsSecurity(HANDLE file) {
     return (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
-// A self-relative security descriptor, as `read` (GetFileSecurityW's or
-// GetKernelObjectSecurity's way) gives it.
-template <typename Read>
-std::optional<std::vector<unsigned char>> securityFrom(Read read) {
+// A self-relative security descriptor of the open file.
+std::optional<std::vector<unsigned char>> securityOf(HANDLE file, SECURITY_INFORMATION parts) {
     std::vector<unsigned char> security;
     // The descriptor may grow between asking its size and reading it.
     for (;;) {
         DWORD needed = 0;
-        if (read(security.data(), static_cast<DWORD>(security.size()), &needed)) return security;
+        if (GetKernelObjectSecurity(file, parts, security.data(),
+                                    static_cast<DWORD>(security.size()), &needed)) {
+            return security;
+        }
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
         security.resize(needed);
     }
 }
 
-std::optional<std::vector<unsigned char>> securityOf(const std::wstring& path) {
-    return securityFrom([&](void* buffer, DWORD size, DWORD* needed) {
-        return GetFileSecurityW(path.c_str(), OWNER_GROUP_AND_ACCESS, buffer, size, needed);
-    });
-}
-
-std::optional<std::vector<unsigned char>> accessListOf(HANDLE file) {
-    return securityFrom([&](void* buffer, DWORD size, DWORD* needed) {
-        return GetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, buffer, size, needed);
-    });
-}
-
-// What the target has now; nothing, with the error in GetLastError(), when
-// it cannot be read or is not a file.
-std::optional<Replaced> readReplaced(const std::wstring& target, bool withSecurity) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+// What the checked file has now; nothing, with the error in GetLastError(),
+// when it cannot be read or is a folder.
+std::optional<Replaced> readReplaced(const CheckedTarget& checked, bool withSecurity) {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(checked.file.get(), FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    Replaced replaced{data.dwFileAttributes, data.ftCreationTime, {}};
+    Replaced replaced{basic.FileAttributes, basic.CreationTime, {}};
     if (withSecurity) {
-        std::optional<std::vector<unsigned char>> security = securityOf(target);
+        std::optional<std::vector<unsigned char>> security =
+            securityOf(checked.file.get(), OWNER_GROUP_AND_ACCESS);
         if (!security) return std::nullopt;
         replaced.security = std::move(*security);
     }
@@ -90,12 +88,9 @@ DWORD attributesAfterReplacing(const Replaced& replaced) {
 }
 
 // Zero leaves a time as it is; FILE_ATTRIBUTE_NORMAL stands for no attributes.
-bool setBasicInformation(HANDLE file, DWORD attributes, const FILETIME* created) {
+bool setBasicInformation(HANDLE file, DWORD attributes, const LARGE_INTEGER* created) {
     FILE_BASIC_INFO information{};
-    if (created) {
-        information.CreationTime.LowPart = created->dwLowDateTime;
-        information.CreationTime.HighPart = static_cast<LONG>(created->dwHighDateTime);
-    }
+    if (created) information.CreationTime = *created;
     information.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
     return SetFileInformationByHandle(file, FileBasicInfo, &information, sizeof information) != 0;
 }
@@ -119,46 +114,67 @@ bool setAttributesForTarget(HANDLE file, const std::optional<Replaced>& replaced
 }
 
 // Through the handle, so that it is the file written that gets the replaced
-// file's security, whatever has been done to names meanwhile. Owner and
-// group take WRITE_OWNER, which the file's maker may not have been granted:
-// it is asked for on a second handle. Only a process with the restore
-// privilege may give a file to another owner, such as the administrators
-// who made the replaced one; without it the file is ours, and its access
-// list, which decides who may open it, is still the replaced file's.
+// file's security, whatever has been done to names meanwhile. Only a
+// process with the restore privilege may give a file to another owner,
+// such as the administrators who made the replaced one; without it the
+// file stays ours, and its access list, which decides who may open it, is
+// still the replaced file's.
 bool giveSecurity(HANDLE file, std::vector<unsigned char>& security) {
-    const UniqueFileHandle owning(ReOpenFile(
-        file, WRITE_OWNER | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
-    if (owning && SetKernelObjectSecurity(owning.get(), OWNER_GROUP_AND_ACCESS, security.data())) {
-        return true;
-    }
-    return SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data()) != 0;
+    return SetKernelObjectSecurity(file, OWNER_GROUP_AND_ACCESS, security.data()) ||
+           SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data());
 }
 
-// Windows does not replace a read-only file: the attribute comes off for the
-// rename, and goes back on the new content, or on the target if it stays.
-bool renameOver(HANDLE file, const std::wstring& target, const Replaced& replaced) {
-    const DWORD targetAttributes = replaced.attributes & SETTABLE_ATTRIBUTES;
-    if (!(targetAttributes & FILE_ATTRIBUTE_READONLY)) return renameFile(file, target, true);
-    if (!SetFileAttributesW(target.c_str(), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
-        return false;
-    }
-    const bool moved = renameFile(file, target, true);
-    // Taking the attribute off worked, so putting it back fails only if the
-    // file's security changes in between; the rename's outcome stands.
-    SetFileAttributesW(target.c_str(),
-                       moved ? attributesAfterReplacing(replaced) : targetAttributes);
-    return moved;
+// A new output has the access that its folder gives a new file: the access
+// list that let only its user in gives way to what it inherits. Where that
+// cannot be set, it stays its user's alone.
+void inheritFolderAccess(HANDLE file) {
+    ACL empty{};
+    if (!InitializeAcl(&empty, sizeof empty, ACL_REVISION)) return;
+    SetSecurityInfo(file, SE_FILE_OBJECT,
+                    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                    nullptr, &empty, nullptr);
+}
+
+enum class AtTarget { TheCheckedFile, Nothing, AnotherFile };
+
+AtTarget whatIsAt(const std::wstring& target, const FileIdentity& checked) {
+    const UniqueFileHandle now(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
+                                           OPEN_EXISTING, OPEN_WHAT_STANDS_THERE, nullptr));
+    if (!now) return nothingThere(GetLastError()) ? AtTarget::Nothing : AtTarget::AnotherFile;
+    const std::optional<FileIdentity> id = identityOfHandle(now.get());
+    return id && *id == checked ? AtTarget::TheCheckedFile : AtTarget::AnotherFile;
 }
 
 }  // namespace
 
-bool putInPlace(HANDLE written, const std::wstring& target, ExistingTarget existing) {
+std::optional<CheckedTarget> checkTarget(const std::wstring& path) {
+    CheckedTarget checked;
+    for (const DWORD access : {READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               READ_CONTROL | FILE_READ_ATTRIBUTES}) {
+        checked.file.reset(CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                       OPEN_WHAT_STANDS_THERE, nullptr));
+        if (checked.file || GetLastError() != ERROR_ACCESS_DENIED) break;
+    }
+    if (!checked.file) return std::nullopt;
+    if (GetFileType(checked.file.get()) != FILE_TYPE_DISK) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    const std::optional<FileIdentity> id = identityOfHandle(checked.file.get());
+    if (!id) return std::nullopt;
+    checked.id = *id;
+    return checked;
+}
+
+bool putInPlace(HANDLE written, OutputPlace& place, const std::wstring& target,
+                const std::wstring& name, ExistingTarget existing) {
+    const bool withSecurity = volumeKeepsSecurity(written);
     std::optional<Replaced> replaced;
-    if (existing == ExistingTarget::Replace) {
-        replaced = readReplaced(target, volumeKeepsSecurity(written));
-        // A target that has gone since the user agreed to replace it makes a
-        // new file; one that appears in the meantime is not replaced.
-        if (!replaced && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    std::optional<FileIdentity> checkedId;
+    if (existing == ExistingTarget::Replace && place.checked) {
+        replaced = readReplaced(*place.checked, withSecurity);
+        if (!replaced) return false;
+        checkedId = place.checked->id;
     }
     if (!setAttributesForTarget(written, replaced)) return false;
     // The replaced file's access list may not let us remove the file (Wine
@@ -166,18 +182,65 @@ bool putInPlace(HANDLE written, const std::wstring& target, ExistingTarget exist
     // be written): the file gets its own back if it stays.
     std::optional<std::vector<unsigned char>> ownAccess;
     if (replaced && !replaced->security.empty()) {
-        ownAccess = accessListOf(written);
+        ownAccess = securityOf(written, DACL_SECURITY_INFORMATION);
         if (!ownAccess || !giveSecurity(written, replaced->security)) return false;
+    } else if (!replaced && withSecurity) {
+        inheritFolderAccess(written);
     }
-    // Without leave to replace, the rename refuses a target that exists by
-    // the time it runs, however late it appeared.
+
+    const bool readOnly = replaced && (replaced->attributes & FILE_ATTRIBUTE_READONLY);
+    bool readOnlyTakenOff = false;
     const auto rename = [&] {
-        return replaced ? renameOver(written, target, *replaced)
-                        : renameFile(written, target, false);
+        if (keepsNamedStreams(written) && !markAsDownloaded(place.temporary, place.downloadMark)) {
+            return false;
+        }
+        // Without leave to replace, or with the checked file gone, the
+        // rename refuses a target that exists by the time it runs, however
+        // late it appeared.
+        bool replace = false;
+        if (checkedId) {
+            switch (whatIsAt(target, *checkedId)) {
+                case AtTarget::AnotherFile:
+                    SetLastError(ERROR_FILE_EXISTS);
+                    return false;
+                case AtTarget::Nothing:
+                    break;
+                case AtTarget::TheCheckedFile:
+                    replace = true;
+                    break;
+            }
+        }
+        // Windows does not replace a read-only file: the attribute comes off
+        // for the rename, and goes back on the new content, or on the
+        // target if it stays.
+        if (replace && readOnly) {
+            if (!setBasicInformation(
+                    place.checked->file.get(),
+                    replaced->attributes & SETTABLE_ATTRIBUTES & ~FILE_ATTRIBUTE_READONLY,
+                    nullptr)) {
+                return false;
+            }
+            readOnlyTakenOff = true;
+        }
+        // Nor a file that is open, ours too.
+        place.checked.reset();
+        return renameFile(written, place.folder.get(), name, replace);
     };
-    const bool renamed = FlushFileBuffers(written) && renameTemporaryFile(written, rename);
-    if (!renamed && ownAccess) {
-        SetKernelObjectSecurity(written, DACL_SECURITY_INFORMATION, ownAccess->data());
+    if (FlushFileBuffers(written) && renameTemporaryFile(written, rename)) {
+        // Through our own handle, which may write the attributes; the
+        // rename's outcome stands in any case.
+        if (readOnly) setBasicInformation(written, attributesAfterReplacing(*replaced), nullptr);
+        return true;
     }
-    return renamed;
+    const DWORD error = GetLastError();
+    if (readOnlyTakenOff) {
+        if (std::optional<CheckedTarget> stays = checkTarget(target);
+            stays && stays->id == *checkedId) {
+            setBasicInformation(stays->file.get(), replaced->attributes & SETTABLE_ATTRIBUTES,
+                                nullptr);
+        }
+    }
+    if (ownAccess) SetKernelObjectSecurity(written, DACL_SECURITY_INFORMATION, ownAccess->data());
+    SetLastError(error);
+    return false;
 }

@@ -9,8 +9,9 @@
 // that was just written or renamed, and while it has the file open without
 // sharing its deletion, Windows refuses to rename over it. Each call is
 // tried again with a growing pause for about two seconds in all, and then
-// fails as it would have at once. Paths are in the form for the file API.
+// fails as it would have at once.
 
-// Renames the open file through its handle, which has DELETE access, to a
-// path in the same volume; over a file there only when `replace`.
-[[nodiscard]] bool renameFile(HANDLE file, const std::wstring& to, bool replace);
+// Renames the open file through its handle, which has DELETE access, to
+// `name` in the folder that `folder` has open, on the same volume, whatever
+// path leads to that folder now; over a file there only when `replace`.
+[[nodiscard]] bool renameFile(HANDLE file, HANDLE folder, const std::wstring& name, bool replace);

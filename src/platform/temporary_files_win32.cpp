@@ -23,11 +23,15 @@ bool ending = false;
 // with 0, which would tell a script the run succeeded.
 constexpr UINT INTERRUPTED_STATUS = 0xC000013A;
 
-bool markForDeletion(HANDLE file) {
+bool setDeletion(HANDLE file, bool deleted) {
     FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
+    disposition.DeleteFile = deleted;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
+}
+
+bool markForDeletion(HANDLE file) {
+    return setDeletion(file, true);
 }
 
 void forget(HANDLE file) {
@@ -51,13 +55,26 @@ HANDLE createTemporaryFile(const std::function<HANDLE()>& create) {
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE file = create();
-    if (file != INVALID_HANDLE_VALUE) files().push_back(file);
+    if (file == INVALID_HANDLE_VALUE) return file;
+    if (!markForDeletion(file)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    files().push_back(file);
     return file;
 }
 
 bool renameTemporaryFile(HANDLE file, const std::function<bool()>& rename) {
     const std::lock_guard lock(filesLock());
-    if (!rename()) return false;
+    if (!setDeletion(file, false)) return false;
+    if (!rename()) {
+        const DWORD error = GetLastError();
+        markForDeletion(file);
+        SetLastError(error);
+        return false;
+    }
     forget(file);
     return true;
 }

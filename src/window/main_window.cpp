@@ -250,7 +250,7 @@ void MainWindow::onDropFiles(HDROP drop) {
         std::wstring path(length + 1, L'\0');
         const UINT copied = DragQueryFileW(drop, 0, path.data(), length + 1);
         path.resize(copied);
-        port_->setPathText(narrow(path));
+        port_->setPathText(narrowName(path));
     }
     DragFinish(drop);
 }

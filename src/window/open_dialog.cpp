@@ -35,5 +35,5 @@ std::optional<std::string> showOpenDialog(HWND owner) {
     dialog.Flags =
         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-    return narrow(bufferText(file));
+    return narrowName(bufferText(file));
 }

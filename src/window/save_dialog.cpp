@@ -48,7 +48,7 @@ SaveDialogRequest::SaveDialogRequest(HWND owner, const SaveDialogPreset& preset)
 
 std::optional<std::string> SaveDialogRequest::show() {
     if (!GetSaveFileNameW(&dialog_)) return std::nullopt;
-    return narrow(bufferText(file_));
+    return narrowName(bufferText(file_));
 }
 
 std::optional<std::string> showSaveDialog(HWND owner, const SaveDialogPreset& preset) {

@@ -25,7 +25,7 @@ std::string WindowFormPort::controlText(int id) {
 }
 
 std::string WindowFormPort::pathText() {
-    return controlText(ID_PATH_EDIT);
+    return resultOnUiThread([&] { return windowName(GetDlgItem(main_, ID_PATH_EDIT)); });
 }
 
 void WindowFormPort::setPathText(const std::string& text) {

@@ -1,7 +1,9 @@
 // A process killed while it writes an encrypted file (kill -9, TerminateProcess)
 // runs no clean-up at all. What it leaves must still lose nothing: the target is
-// as it was and the one file left over is plainly a temporary file of ours,
-// which the next run in that folder removes, its process being gone.
+// as it was. On Windows nothing else is left, as the temporary file was marked
+// for deletion when it was made; on POSIX the one file left over is plainly a
+// temporary file of ours, which the next run in that folder removes, its
+// process being gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -114,7 +116,7 @@ std::optional<std::uintmax_t> sizeOf(const TempFolder& folder, const std::string
     return size;
 }
 
-TEST(KilledMidWrite, LeavesTheTargetAsItWasAndATemporaryFileThatTheNextRunRemoves) {
+TEST(KilledMidWrite, LeavesTheTargetAsItWasAndNoTemporaryFileThatTheNextRunKeeps) {
     // Large enough that writing it takes far longer than a poll.
     const std::string content = pattern(std::size_t{128} << 20);
     const struct {
@@ -146,9 +148,13 @@ TEST(KilledMidWrite, LeavesTheTargetAsItWasAndATemporaryFileThatTheNextRunRemove
         child.kill();
 
         EXPECT_EQ(readFile(output), before);
-        EXPECT_LT(*sizeOf(folder, temporary), 88 + content.size() + 76) << "it was not cut short";
-        std::vector<std::string> left = {temporary, "已加密_big.bin"};
+        std::vector<std::string> left = {"已加密_big.bin"};
         if (!c.ontoInput) left.push_back("target.bin");
+#ifndef _WIN32
+        ASSERT_TRUE(sizeOf(folder, temporary));
+        EXPECT_LT(*sizeOf(folder, temporary), 88 + content.size() + 76) << "it was not cut short";
+        left.push_back(temporary);
+#endif
         std::sort(left.begin(), left.end());
         EXPECT_EQ(folder.names(), left);
 

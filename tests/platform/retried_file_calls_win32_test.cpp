@@ -23,9 +23,14 @@ TEST(RetriedFileCalls, ARenameOverAHeldFileWaitsOutABriefHoldButNotALongOne) {
         UniqueFileHandle file(
             CreateFileW(widen(renamed).c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(file);
+        const UniqueFileHandle place(
+            CreateFileW(widen(folder.file("")).c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(place);
         const HeldFile held(target, c.hold);
         ASSERT_TRUE(held.opened());
-        EXPECT_EQ(renameFile(file.get(), widen(target), true), c.outlasted);
+        EXPECT_EQ(renameFile(file.get(), place.get(), L"target", true), c.outlasted);
         file.reset();
         EXPECT_EQ(readFile(target), c.outlasted ? "new" : "old");
         EXPECT_EQ(folder.names().size(), c.outlasted ? 1u : 2u);
