@@ -126,13 +126,28 @@ bool giveSecurity(HANDLE file, std::vector<unsigned char>& security) {
 
 // A new output has the access that its folder gives a new file: the access
 // list that let only its user in gives way to what it inherits. Where that
-// cannot be set, it stays its user's alone.
+// cannot be set, or the folder passes nothing on (a new file would then get
+// the process's default, which this cannot tell), it stays its user's
+// alone rather than be no one's.
 void inheritFolderAccess(HANDLE file) {
+    const std::optional<std::vector<unsigned char>> own =
+        securityOf(file, DACL_SECURITY_INFORMATION);
     ACL empty{};
-    if (!InitializeAcl(&empty, sizeof empty, ACL_REVISION)) return;
-    SetSecurityInfo(file, SE_FILE_OBJECT,
-                    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                    nullptr, &empty, nullptr);
+    if (!own || !InitializeAcl(&empty, sizeof empty, ACL_REVISION) ||
+        SetSecurityInfo(file, SE_FILE_OBJECT,
+                        DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, &empty, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    PACL inherited = nullptr;
+    PSECURITY_DESCRIPTOR described = nullptr;
+    const bool read = GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, &inherited, nullptr, &described) == ERROR_SUCCESS;
+    const UniqueLocalMemory<PSECURITY_DESCRIPTOR> descriptor(described);
+    if (!read || (inherited && inherited->AceCount == 0)) {
+        std::vector<unsigned char> ownAgain = *own;
+        SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, ownAgain.data());
+    }
 }
 
 enum class AtTarget { TheCheckedFile, Nothing, AnotherFile };
