@@ -6,9 +6,12 @@
 # at its start (src/platform/system_libraries_win32.h).
 function(morvane_delay_loaded name def)
     set(library "${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a")
+    # dlltool names the library's symbols after the output's path as it is
+    # given: a bare name, so that the build's folder is not in the programs.
     add_custom_command(
         OUTPUT "${library}"
-        COMMAND "${CMAKE_DLLTOOL}" --input-def "${def}" --output-delaylib "${library}"
+        COMMAND "${CMAKE_DLLTOOL}" --input-def "${def}" --output-delaylib "lib${name}.a"
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         DEPENDS "${def}"
         COMMENT "Making the delay-load library of ${def}"
         VERBATIM)
