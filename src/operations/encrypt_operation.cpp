@@ -60,23 +60,36 @@ void EncryptOperation::encrypt() {
     if (!existing) return fail(Failure::EncryptedFileNotCreated);
 
     LockedText password(port_.passwordText());
-
     OperationProgress progress(port_);
-    const auto failWith = [&](Failure failure) {
+    const std::optional<Failure> failed = encryptInto(path, output, *existing, password, progress);
+    if (failed) {
         progress.failed();
-        fail(failure);
-    };
+        return fail(*failed);
+    }
+
+    progress.end();
+    port_.setPathText(output);
+    notify(port_, encryptedMessage(output), MessageKind::Success);
+}
+
+// The temporary file is gone by the time this returns, before a failure's
+// message is shown: a message box may stay open for long, and the session
+// may end meanwhile.
+std::optional<Failure> EncryptOperation::encryptInto(const std::string& path,
+                                                     const std::string& output,
+                                                     ExistingTarget existing, LockedText& password,
+                                                     OperationProgress& progress) {
     std::optional<InputFile> input;
-    if (!stream_ && !(input = InputFile::open(path))) return failWith(Failure::InputUnreadable);
+    if (!stream_ && !(input = InputFile::open(path))) return Failure::InputUnreadable;
     // The output may be the input itself: that is safe, as the output
     // replaces its target only when it is committed.
     std::optional<ReplacingFile> file =
         createTemporaryOutput(output, stream_ ? std::nullopt : std::optional(path));
-    if (!file) return failWith(Failure::EncryptedFileNotCreated);
+    if (!file) return Failure::EncryptedFileNotCreated;
     FileSink sink(*file);
     ContainerWriter writer(sink);
     if (!writer.start(password.view(), settings_.cost, derived_)) {
-        return failWith(Failure::EncryptedFileNotCreated);
+        return Failure::EncryptedFileNotCreated;
     }
     // The keys are derived and the writer holds the password's digest:
     // nothing needs the password while the file is sealed.
@@ -89,12 +102,9 @@ void EncryptOperation::encrypt() {
         stream_ ? sealStream(*stream_, writer, settings_, [](std::uint64_t) {})
                 : sealFile(*input, writer, settings_, progress.of(input->size()));
     input.reset();  // closed before a file of its name may be replaced
-    const bool written = sealed == SealOutcome::Sealed && file->commit(output, *existing);
+    const bool written = sealed == SealOutcome::Sealed && file->commit(output, existing);
     port_.setTitle(PROGRAM_TITLE);
-    if (sealed == SealOutcome::InputFailed) return failWith(Failure::InputUnreadable);
-    if (!written) return failWith(Failure::EncryptedFileNotCreated);
-
-    progress.end();
-    port_.setPathText(output);
-    notify(port_, encryptedMessage(output), MessageKind::Success);
+    if (sealed == SealOutcome::InputFailed) return Failure::InputUnreadable;
+    if (!written) return Failure::EncryptedFileNotCreated;
+    return std::nullopt;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "container/derived_keys.h"
 #include "operations/form_port.h"
+#include "operations/messages.h"
 #include "pipeline/byte_stream.h"
 #include "pipeline/operation_settings.h"
+#include "platform/files.h"
+#include "platform/locked_text.h"
+
+class OperationProgress;
 
 // Turns the file named in the path box into an encrypted file at a place the
 // user confirms. Runs on a worker thread; every outcome goes through notify.
@@ -23,6 +31,10 @@ class EncryptOperation {
 
   private:
     void encrypt();
+    // What failed, or nothing once the output is in place.
+    std::optional<Failure> encryptInto(const std::string& path, const std::string& output,
+                                       ExistingTarget existing, LockedText& password,
+                                       OperationProgress& progress);
 
     FormPort& port_;
     OperationSettings settings_;

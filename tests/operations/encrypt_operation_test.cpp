@@ -228,8 +228,11 @@ TEST_F(EncryptOperationTest, UnreadableInputIsReportedNotEncryptedAsEmpty) {
 // has read part of it.
 class WrittenWhileReadPort : public ScriptedFormPort {
   public:
+    explicit WrittenWhileReadPort(const TempFolder& folder) : folder_(folder) {}
     std::string input;
     std::uint64_t at = 0;
+    // What the folder held while the message was open.
+    std::vector<std::string> namesWhileShown;
     void showProgress(const Progress& report) override {
         if (report.state == Progress::State::Partial && report.done > 0 && !written_) {
             writeInPlace(input, at, "changed");
@@ -237,17 +240,24 @@ class WrittenWhileReadPort : public ScriptedFormPort {
         }
         ScriptedFormPort::showProgress(report);
     }
+    void showMessageBox(const std::string& text, MessageKind kind,
+                        const std::string& title) override {
+        namesWhileShown = folder_.names();
+        ScriptedFormPort::showMessageBox(text, kind, title);
+    }
 
   private:
+    const TempFolder& folder_;
     bool written_ = false;
 };
 
 // Sealed, the mix of what was read before and after the write would pass
 // every check when it is decrypted: it is refused, and the target that the
-// user agreed to replace is as it was.
+// user agreed to replace is as it was. The temporary file is gone before
+// the message is shown, which may stay open for long.
 TEST_F(EncryptOperationTest, AnInputWrittenWhileItIsReadIsRefusedAndChangesNothing) {
     const std::string content(3 << 20, 'o');
-    WrittenWhileReadPort written;
+    WrittenWhileReadPort written(folder);
     written.password = written.confirm = "secret";
     written.path = written.input = folder.file("database.db");
     written.at = content.size() - 7;
@@ -261,6 +271,8 @@ TEST_F(EncryptOperationTest, AnInputWrittenWhileItIsReadIsRefusedAndChangesNothi
               (std::vector<std::string>{"dialog 已加密_database.db", "title 正在加密",
                                         "title Morvane", errorBox("读取指定文件失败！")}));
     EXPECT_TRUE(readFile(output) == "old content");
+    EXPECT_EQ(written.namesWhileShown,
+              (std::vector<std::string>{"database.db", "已加密_database.db"}));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"database.db", "已加密_database.db"}));
 }
 
