@@ -108,28 +108,20 @@ TEST(PasswordDuringDialog, NoOperationHoldsItWhileTheDataIsRead) {
     writeFile(input, data);
     ASSERT_EQ(encryptFile(input, encrypted, PASSWORD).boxes().back(),
               successBox("加密", encrypted));
-    enum class Way {
-        EncryptFile,
-        EncryptPipe,
-        DecryptAfterCheck,
-        DecryptBeforeCheck,
-        Verify,
-        DecryptIntoPipe
-    };
     const struct {
         const char* what;
-        Way way;
+        OperationWay way;
     } cases[] = {
-        {"encrypt a file", Way::EncryptFile},
-        {"encrypt a pipe's data", Way::EncryptPipe},
-        {"decrypt, the dialog after the check", Way::DecryptAfterCheck},
-        {"decrypt into an output known before", Way::DecryptBeforeCheck},
-        {"verify", Way::Verify},
-        {"decrypt into a pipe", Way::DecryptIntoPipe},
+        {"encrypt a file", OperationWay::EncryptFile},
+        {"encrypt a pipe's data", OperationWay::EncryptPipe},
+        {"decrypt, the dialog after the check", OperationWay::DecryptAfterCheck},
+        {"decrypt into an output known before", OperationWay::DecryptBeforeCheck},
+        {"verify", OperationWay::Verify},
+        {"decrypt into a pipe", OperationWay::DecryptIntoPipe},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool encrypt = c.way == Way::EncryptFile || c.way == Way::EncryptPipe;
+        const bool encrypt = encrypts(c.way);
         WatchingPort port;
         port.path = encrypt ? input : encrypted;
         port.password = port.confirm = PASSWORD;
@@ -137,30 +129,11 @@ TEST(PasswordDuringDialog, NoOperationHoldsItWhileTheDataIsRead) {
         port.leaveToReplace = true;
         WatchedStream stream(data, port.heldWhileRead);
         PipeSink sink;
-        switch (c.way) {
-            case Way::EncryptFile:
-                EncryptOperation(port, cheapestSettings()).run();
-                break;
-            case Way::EncryptPipe:
-                EncryptOperation(port, cheapestSettings(), stream).run();
-                break;
-            case Way::DecryptAfterCheck:
-                DecryptOperation(port, cheapestSettings()).run();
-                break;
-            case Way::DecryptBeforeCheck:
-                DecryptOperation(port, cheapestSettings(), OutputChosen::BeforeCheck).run();
-                break;
-            case Way::Verify:
-                DecryptOperation(port, cheapestSettings(), OutputChosen::Never).run();
-                break;
-            case Way::DecryptIntoPipe:
-                DecryptOperation(port, cheapestSettings(), sink).run();
-                break;
-        }
+        runOperation(c.way, port, stream, sink);
         ASSERT_EQ(port.boxes().size(), 1u);
         EXPECT_EQ(port.boxes()[0].rfind("box 64 ", 0), 0u) << port.boxes()[0];
         EXPECT_EQ(port.heldWhileRead, false);
-        if (c.way == Way::DecryptIntoPipe) {
+        if (c.way == OperationWay::DecryptIntoPipe) {
             EXPECT_TRUE(sink.taken == data);
         }
     }

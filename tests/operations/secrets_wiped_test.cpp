@@ -123,29 +123,18 @@ class ComparingSink : public ByteSink {
     bool same_ = true;
 };
 
-// Every way an operation runs: from the window (the dialog after the check),
-// from the console (the output known before, no output, a pipe either way).
-enum class Path {
-    EncryptFile,
-    EncryptPipe,
-    DecryptAfterCheck,
-    DecryptBeforeCheck,
-    Verify,
-    DecryptIntoPipe
-};
-
 struct PathCase {
-    Path path;
+    OperationWay path;
     const char* name;
 };
 
 const PathCase PATHS[] = {
-    {Path::EncryptFile, "EncryptAFile"},
-    {Path::EncryptPipe, "EncryptAPipesData"},
-    {Path::DecryptAfterCheck, "DecryptAfterTheCheck"},
-    {Path::DecryptBeforeCheck, "DecryptIntoAnOutputKnownBefore"},
-    {Path::Verify, "Verify"},
-    {Path::DecryptIntoPipe, "DecryptIntoAPipe"},
+    {OperationWay::EncryptFile, "EncryptAFile"},
+    {OperationWay::EncryptPipe, "EncryptAPipesData"},
+    {OperationWay::DecryptAfterCheck, "DecryptAfterTheCheck"},
+    {OperationWay::DecryptBeforeCheck, "DecryptIntoAnOutputKnownBefore"},
+    {OperationWay::Verify, "Verify"},
+    {OperationWay::DecryptIntoPipe, "DecryptIntoAPipe"},
 };
 
 void PrintTo(const PathCase& c, std::ostream* out) {
@@ -155,8 +144,8 @@ void PrintTo(const PathCase& c, std::ostream* out) {
 class SecretsWiped : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
-    const Path path = GetParam().path;
-    const bool encrypt = path == Path::EncryptFile || path == Path::EncryptPipe;
+    const OperationWay path = GetParam().path;
+    const bool encrypt = encrypts(path);
     const TempFolder folder;
     const std::string input = folder.file("plain.bin");
     const std::string encrypted = folder.file("encrypted.bin");
@@ -167,7 +156,7 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
         ASSERT_EQ(encryptFile(input, encrypted, PASSWORD).boxes().back(),
                   successBox("加密", encrypted));
     }
-    const bool writesAFile = path != Path::Verify && path != Path::DecryptIntoPipe;
+    const bool writesAFile = path != OperationWay::Verify && path != OperationWay::DecryptIntoPipe;
     const std::string output = encrypt ? encrypted : decrypted;
 
     // The port's own texts are made before the keeping starts and freed after
@@ -180,26 +169,7 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
     ComparingSink sink(data);
     {
         FreedBlockKeeper keeper;
-        switch (path) {
-            case Path::EncryptFile:
-                EncryptOperation(port, cheapestSettings()).run();
-                break;
-            case Path::EncryptPipe:
-                EncryptOperation(port, cheapestSettings(), stream).run();
-                break;
-            case Path::DecryptAfterCheck:
-                DecryptOperation(port, cheapestSettings()).run();
-                break;
-            case Path::DecryptBeforeCheck:
-                DecryptOperation(port, cheapestSettings(), OutputChosen::BeforeCheck).run();
-                break;
-            case Path::Verify:
-                DecryptOperation(port, cheapestSettings(), OutputChosen::Never).run();
-                break;
-            case Path::DecryptIntoPipe:
-                DecryptOperation(port, cheapestSettings(), sink).run();
-                break;
-        }
+        runOperation(path, port, stream, sink);
         keeper.stop();
         ASSERT_FALSE(keeper.overflowed());
         const std::vector<std::string> boxes = port.boxes();
@@ -220,9 +190,9 @@ TEST_P(SecretsWiped, NoFreedBlockHoldsThePasswordAKeyOrTheData) {
         EXPECT_EQ(decryptFile(encrypted, decrypted, PASSWORD).boxes().back(),
                   successBox("解密", decrypted));
     }
-    if (path == Path::DecryptIntoPipe) {
+    if (path == OperationWay::DecryptIntoPipe) {
         EXPECT_TRUE(sink.tookAll());
-    } else if (path != Path::Verify) {
+    } else if (path != OperationWay::Verify) {
         EXPECT_TRUE(readFile(decrypted) == data);
     }
 }

@@ -49,14 +49,8 @@ TEST_F(CloseDuringOperationTest, CloseWhileEncryptingLeavesAWholeFileBehind) {
     {
         MorvaneApp app({input});
         ASSERT_TRUE(app.isUp());
-        ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
-        app.click(ID_ENCRYPT_BUTTON);
-        const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(dialog->confirm());
-        // The close comes once the output's temporary file is there: while
-        // the file is being written.
-        ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }));
+        // The close comes while the file is being written.
+        ASSERT_NO_FATAL_FAILURE(startEncrypting(app));
         ASSERT_NO_FATAL_FAILURE(sendClose(app));
         EXPECT_TRUE(IsWindow(app.mainWindow())) << "the window closed under a running operation";
 

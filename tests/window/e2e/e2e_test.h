@@ -74,6 +74,19 @@ class E2eTest : public ::testing::Test {
         ASSERT_TRUE(pressOk(*box)) << "the message box did not close on OK";
     }
 
+    // Starts the encryption of the file that the window was started with,
+    // under "secret", into the name its save dialog suggests, and returns
+    // once the output's temporary file is there: while it is being written.
+    void startEncrypting(const MorvaneApp& app) const {
+        ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
+        app.click(ID_ENCRYPT_BUTTON);
+        const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
+        ASSERT_TRUE(dialog) << "no save dialog appeared";
+        ASSERT_TRUE(dialog->confirm()) << "the save dialog did not close on OK";
+        ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }))
+            << "no temporary file was made";
+    }
+
     // Encrypts the file under the password through the window, into the
     // suggested 已加密_ file beside it, and returns that file's path.
     static void encryptBeside(const MorvaneApp& app, const TempFolder& folder,

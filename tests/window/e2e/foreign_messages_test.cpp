@@ -22,13 +22,7 @@ TEST_F(ForeignMessagesTest, RunNothingAndDoNotEndAnOperation) {
     {
         MorvaneApp app({input});
         ASSERT_TRUE(app.isUp());
-        ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
-        app.click(ID_ENCRYPT_BUTTON);
-        const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(dialog->confirm());
-        // While the output's temporary file is being written.
-        ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }));
+        ASSERT_NO_FATAL_FAILURE(startEncrypting(app));
 
         const HWND window = app.mainWindow();
         const auto bogus = static_cast<LPARAM>(0x4141414141414141);

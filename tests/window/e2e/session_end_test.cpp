@@ -22,14 +22,9 @@ TEST_F(SessionEndTest, StopsTheOperationAndLeavesNothingBehind) {
     std::filesystem::resize_file(fsPath(input), LARGE_INPUT);
     MorvaneApp app({input});
     ASSERT_TRUE(app.isUp());
-    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
-    app.click(ID_ENCRYPT_BUTTON);
-    const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(dialog->confirm());
     // The temporary file is made before the key is derived: the whole
     // sealing is still ahead.
-    ASSERT_TRUE(pollFor([&] { return folder_.names().size() > 1; }));
+    ASSERT_NO_FATAL_FAILURE(startEncrypting(app));
     ASSERT_EQ(folder_.names().size(), 2u);
 
     const HWND window = app.mainWindow();
