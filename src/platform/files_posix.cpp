@@ -283,6 +283,10 @@ bool flushFolder(int folder, int file) {
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const std::string name = nameOf(target);
     std::optional<mode_t> mode;
+    // Some of these refuse with no call failing (another file under our
+    // temporary name, a folder at the target): errno must then hold no
+    // earlier call's error, which would be given as the reason.
+    errno = 0;
     if (fsync(file_) != 0 || !folderStillAt(folder_, folderPath_) ||
         !holdsOurFile(folder_, temporary_, file_) ||
         !(mode = targetMode(folder_, name, existing, replaced_)) ||

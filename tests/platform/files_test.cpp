@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "current_folder.h"
+#include "platform/failure_reason.h"
 #include "platform/path_kind.h"
 #include "platform/temporary_name.h"
 #include "temp_folder.h"
@@ -203,7 +206,12 @@ TEST(Files, AFilePutUnderTheTemporaryNameIsNeitherCommittedNorRemoved) {
 
         if (c.commit) {
             const std::string to = *c.commit == ExistingTarget::Keep ? folder.file("new") : target;
+            // No call fails: an error that an earlier one left is no reason.
+            forgetFailedCall();
+            errno = EEXIST;
             EXPECT_FALSE(file->commit(to, *c.commit));
+            EXPECT_EQ(failedCallReason(), "");
+            forgetFailedCall();
         }
         file.reset();
         EXPECT_EQ(statusOf(temporary), before);
