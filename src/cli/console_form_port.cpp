@@ -8,16 +8,8 @@
 #include "console/standard_streams.h"
 #include "console/terminal_width.h"
 #include "operations/path_parts.h"
+#include "operations/program_title.h"
 #include "platform/failure_reason.h"
-
-namespace {
-
-// The operations' titles, which say what they are doing.
-const std::string ENCRYPTING_TITLE = "正在加密";
-const std::string CHECKING_TITLE = "正在校验数据";
-const std::string DECRYPTING_TITLE = "正在解密";
-
-}  // namespace
 
 ConsoleFormPort::ConsoleFormPort(const std::string& file, const std::string& target, bool force,
                                  const EnteredPasswords& entered, std::optional<PlaceInRun> place,

@@ -47,7 +47,7 @@ void DecryptOperation::decrypt() {
     // or its digest again, and neither is held while the dialog is open.
     password.wipe();
 
-    port_.setTitle("正在校验数据");
+    port_.setTitle(CHECKING_TITLE);
     if (chosen_ != OutputChosen::BeforeCheck) {
         const OpenedData checked =
             openData(container.reader(), head, nullptr, settings_, progress.of(*head.dataLength));
@@ -61,7 +61,7 @@ void DecryptOperation::decrypt() {
         return;
     }
     if (chosen_ == OutputChosen::IntoStream) {
-        port_.setTitle("正在解密");
+        port_.setTitle(DECRYPTING_TITLE);
         const std::optional<Failure> failed = decryptIntoStream(container, head, progress);
         port_.setTitle(PROGRAM_TITLE);
         if (failed) return failWith(*failed);
@@ -83,7 +83,7 @@ void DecryptOperation::decrypt() {
         port_.setTitle(PROGRAM_TITLE);
         return failWith(Failure::DecryptedFileNotCreated);
     }
-    port_.setTitle("正在解密");
+    port_.setTitle(DECRYPTING_TITLE);
     const std::optional<Failure> failed =
         decryptInto(container, path, head, output, *existing, progress);
     port_.setTitle(PROGRAM_TITLE);

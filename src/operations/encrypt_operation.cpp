@@ -95,7 +95,7 @@ std::optional<Failure> EncryptOperation::encryptInto(const std::string& path,
     // nothing needs the password while the file is sealed.
     password.wipe();
 
-    port_.setTitle("正在加密");
+    port_.setTitle(ENCRYPTING_TITLE);
     // A stream's length is known only at its end: its progress stays of
     // unknown length until then.
     const SealOutcome sealed =
