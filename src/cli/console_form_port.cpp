@@ -58,11 +58,7 @@ void ConsoleFormPort::fail(const std::string& text) {
     // run did not give it all, and nothing is said on the terminal.
     if (target_ == STANDARD_STREAM && standardOutputReaderGone()) return;
     std::string line = say(ABOUT_FILE, {file_}) + quotedForTerminal(text);
-    if (failure && failureHasSystemReason(*failure)) {
-        if (const std::string reason = failedCallReason(); !reason.empty()) {
-            line += say(BECAUSE, {reason});
-        }
-    }
+    if (failure && failureHasSystemReason(*failure)) line = withSystemReason(std::move(line));
     complain(line);
     if (failure != Failure::WrongPassword) return;
     if (run_.passwordOpenedAny()) {

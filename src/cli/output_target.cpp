@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string withReason(std::string line) {
-    if (const std::string reason = failedCallReason(); !reason.empty()) {
-        line += say(BECAUSE, {reason});
-    }
-    return line;
-}
-
 std::string inFolder(const std::string& folder, const std::string& name) {
     if (namesFolderByForm(folder)) return folder + name;
     return folder + PATH_SEPARATOR + name;
@@ -41,7 +34,7 @@ std::optional<std::string> notAFolder(const std::string& output, const Phrase* w
             line = say(NOT_A_FOLDER, {output});
             break;
         case FolderAccess::NotWritable:
-            return withReason(say(FOLDER_NOT_WRITABLE, {output}));
+            return withSystemReason(say(FOLDER_NOT_WRITABLE, {output}));
     }
     return why ? line + say(*why) : line;
 }
@@ -149,5 +142,5 @@ std::optional<std::string> folderRefusal(const std::string& target) {
         case FolderAccess::NotWritable:
             break;
     }
-    return withReason(say(FOLDER_NOT_WRITABLE, {folder.empty() ? "." : folder}));
+    return withSystemReason(say(FOLDER_NOT_WRITABLE, {folder.empty() ? "." : folder}));
 }

@@ -42,6 +42,13 @@ Typed typedLine(const Phrase& prompt, std::string& line) {
     return Typed::Read;
 }
 
+// Whether the line was typed; where there was no terminal to type it on,
+// says `noTerminal` (what was typed and is no text was said already).
+bool typedOrSaid(Typed typed, const Phrase& noTerminal) {
+    if (typed == Typed::NoTerminal) complain(say(noTerminal));
+    return typed == Typed::Read;
+}
+
 // Each line is read into ordinary memory, which is wiped as it grows, and
 // then taken into locked memory.
 Typed fromTerminal(bool confirmToo, EnteredPasswords& entered) {
@@ -66,11 +73,7 @@ bool fromFile(const std::string& path, std::string& password) {
         case LineRead::Unreadable:
             break;
     }
-    std::string line = say(PASSWORD_FILE_UNREADABLE, {path});
-    if (const std::string reason = failedCallReason(); !reason.empty()) {
-        line += say(BECAUSE, {reason});
-    }
-    complain(line);
+    complain(withSystemReason(say(PASSWORD_FILE_UNREADABLE, {path})));
     return false;
 }
 
@@ -78,16 +81,7 @@ bool fromFile(const std::string& path, std::string& password) {
 // password typed there is not shown.
 bool fromStandardInput(std::string& password) {
     if (standardInputIsTerminal()) {
-        switch (typedLine(PASSWORD_PROMPT, password)) {
-            case Typed::Read:
-                return true;
-            case Typed::NotText:
-                return false;
-            case Typed::NoTerminal:
-                break;
-        }
-        complain(say(STANDARD_INPUT_UNREADABLE));
-        return false;
+        return typedOrSaid(typedLine(PASSWORD_PROMPT, password), STANDARD_INPUT_UNREADABLE);
     }
     switch (readStandardInputLine(password)) {
         case LineRead::Read:
@@ -109,16 +103,8 @@ bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
     const WipeOnExit wipeLine(line);
     switch (commandLine.passwordSource) {
         case PasswordSource::Prompt:
-            switch (fromTerminal(commandLine.command == Command::Encrypt, entered)) {
-                case Typed::Read:
-                    return true;
-                case Typed::NotText:
-                    return false;
-                case Typed::NoTerminal:
-                    break;
-            }
-            complain(say(NO_TERMINAL));
-            return false;
+            return typedOrSaid(fromTerminal(commandLine.command == Command::Encrypt, entered),
+                               NO_TERMINAL);
         case PasswordSource::File:
             if (!fromFile(commandLine.passwordFile, line)) return false;
             break;

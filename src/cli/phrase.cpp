@@ -1,8 +1,10 @@
 #include "cli/phrase.h"
 
+#include "cli/phrases.h"
 #include "cli/terminal_quoting.h"
 #include "console/standard_streams.h"
 #include "console/user_language.h"
+#include "platform/failure_reason.h"
 
 std::string say(const Phrase& phrase, std::initializer_list<std::string_view> values) {
     static const bool chinese = userReadsChinese();
@@ -20,6 +22,13 @@ std::string say(const Phrase& phrase, std::initializer_list<std::string_view> va
         at += 2;
     }
     return said;
+}
+
+std::string withSystemReason(std::string line) {
+    if (const std::string reason = failedCallReason(); !reason.empty()) {
+        line += say(BECAUSE, {reason});
+    }
+    return line;
 }
 
 void complain(std::string_view text) {

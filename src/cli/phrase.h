@@ -17,5 +17,9 @@ struct Phrase {
 // name as it was typed) is shown as safely.
 std::string say(const Phrase& phrase, std::initializer_list<std::string_view> values = {});
 
+// The line, and after it the system's reason for the call that failed,
+// where one was kept (platform/failure_reason.h).
+std::string withSystemReason(std::string line);
+
 // The program's name and the text, as a line on standard error.
 void complain(std::string_view text);
