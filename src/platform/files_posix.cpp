@@ -13,6 +13,7 @@
 #include "platform/failure_reason.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
+#include "platform/name_fits_posix.h"
 #include "platform/open_folder_posix.h"
 #include "platform/temporary_files_posix.h"
 #include "platform/temporary_name.h"
@@ -130,13 +131,6 @@ std::optional<FileIdentity> ownFileAt(int folder, const std::string& name) {
     return identityIn(status);
 }
 
-// A name the folder's file system cannot take would fail only at the
-// rename, after all the work.
-bool nameFits(int folder, const std::string& name) {
-    const long longest = fpathconf(folder, _PC_NAME_MAX);
-    return longest < 0 || name.size() <= static_cast<unsigned long>(longest);
-}
-
 }  // namespace
 
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
@@ -145,7 +139,9 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     if (folder < 0) return noted(std::nullopt);
     const std::string target = nameOf(place);
     const std::optional<FileIdentity> replaced = ownFileAt(folder, target);
-    if (!nameFits(folder, target)) {
+    // A name the folder's file system cannot take would fail only at the
+    // rename, after all the work.
+    if (!nameFitsIn(folder, target.size())) {
         ::close(folder);
         errno = ENAMETOOLONG;
         return noted(std::nullopt);
