@@ -12,16 +12,34 @@ bool isLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// UTF-16 to UTF-8 and back with the conversion's flags: with
+// WC_ERR_INVALID_CHARS or MB_ERR_INVALID_CHARS it fails where it would
+// otherwise put U+FFFD in place of what is no text.
+std::optional<std::string> toUtf8(std::wstring_view text, DWORD flags) {
+    if (text.empty()) return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, flags, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    if (size == 0) return std::nullopt;
+    std::string narrowed(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, flags, text.data(), static_cast<int>(text.size()), narrowed.data(),
+                        size, nullptr, nullptr);
+    return narrowed;
+}
+
+std::optional<std::wstring> fromUtf8(std::string_view text, DWORD flags) {
+    if (text.empty()) return std::wstring();
+    const int size =
+        MultiByteToWideChar(CP_UTF8, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, flags, text.data(), static_cast<int>(text.size()), wide.data(),
+                        size);
+    return wide;
+}
+
 // Valid UTF-16 in, UTF-8 out, nothing replaced.
 std::string narrowValid(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(),
-                            static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrowed(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        narrowed.data(), size, nullptr, nullptr);
-    return narrowed;
+    return toUtf8(text, WC_ERR_INVALID_CHARS).value_or(std::string());
 }
 
 // The three bytes that UTF-8's pattern gives a code unit of the surrogate
@@ -44,12 +62,7 @@ wchar_t surrogateAt(std::string_view text, std::size_t i) {
 }
 
 std::wstring widenAsTheSystemDoes(std::string_view text) {
-    if (text.empty()) return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
+    return fromUtf8(text, 0).value_or(std::wstring());
 }
 
 }  // namespace
@@ -68,13 +81,7 @@ std::wstring widen(std::string_view text) {
 }
 
 std::string narrow(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string narrowed(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrowed.data(),
-                        size, nullptr, nullptr);
-    return narrowed;
+    return toUtf8(text, 0).value_or(std::string());
 }
 
 std::string narrowName(std::wstring_view name) {
@@ -94,12 +101,5 @@ std::string narrowName(std::wstring_view name) {
 }
 
 std::optional<std::wstring> widenName(std::string_view name) {
-    if (name.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
-                                         static_cast<int>(name.size()), nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
-                        wide.data(), size);
-    return wide;
+    return fromUtf8(name, MB_ERR_INVALID_CHARS);
 }
