@@ -7,6 +7,7 @@
 #include "console/data_streams.h"
 #include "console/write_all_posix.h"
 #include "platform/failure_reason.h"
+#include "platform/file_identity_posix.h"
 
 std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer) {
     std::size_t got = 0;
@@ -43,6 +44,5 @@ bool standardOutputReaderGone() {
 std::optional<FileIdentity> standardInputIdentity() {
     struct stat status {};
     if (fstat(STDIN_FILENO, &status) != 0) return std::nullopt;
-    return FileIdentity{.volume = static_cast<std::uint64_t>(status.st_dev),
-                        .fileLow = static_cast<std::uint64_t>(status.st_ino)};
+    return identityIn(status);
 }

@@ -1,15 +1,9 @@
-#include <sys/stat.h>
-
-#include "platform/file_identity.h"
-
-namespace {
+#include "platform/file_identity_posix.h"
 
 FileIdentity identityIn(const struct stat& status) {
     return {.volume = static_cast<std::uint64_t>(status.st_dev),
             .fileLow = static_cast<std::uint64_t>(status.st_ino)};
 }
-
-}  // namespace
 
 std::optional<FileIdentity> identityOf(const std::string& path) {
     struct stat status {};

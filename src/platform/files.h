@@ -57,9 +57,7 @@ class InputFile {
     // What tells one version of a file from another: which file it is, on
     // which volume, and its size and times, in the file system's own units.
     struct Version {
-        std::uint64_t volume = 0;
-        std::uint64_t fileHigh = 0;  // the file's number on its volume, up to 128 bits
-        std::uint64_t fileLow = 0;
+        FileIdentity file;
         std::uint64_t size = 0;
         // Times as the system keeps them: POSIX seconds and nanoseconds,
         // Windows intervals of 100 ns (and nothing in the second place).

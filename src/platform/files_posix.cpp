@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/failure_reason.h"
+#include "platform/file_identity_posix.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/name_fits_posix.h"
@@ -55,8 +56,7 @@ std::optional<InputFile::Version> InputFile::versionOf(int file) {
     struct stat status {};
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return Version{
-        .volume = static_cast<std::uint64_t>(status.st_dev),
-        .fileLow = static_cast<std::uint64_t>(status.st_ino),
+        .file = identityIn(status),
         .size = static_cast<std::uint64_t>(status.st_size),
         .written = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec},
         .changed = {status.st_ctim.tv_sec, status.st_ctim.tv_nsec},
@@ -89,11 +89,6 @@ namespace {
 // The part of a path after its folder: the name the folder holds it by.
 std::string nameOf(const std::string& path) {
     return path.substr(folderOf(path).size());
-}
-
-FileIdentity identityIn(const struct stat& status) {
-    return {.volume = static_cast<std::uint64_t>(status.st_dev),
-            .fileLow = static_cast<std::uint64_t>(status.st_ino)};
 }
 
 // Whether the name in the folder is still the file written through the

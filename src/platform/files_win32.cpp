@@ -101,9 +101,7 @@ std::optional<InputFile::Version> InputFile::versionOf(HANDLE file) {
     const std::optional<FileIdentity> identity = identityOfHandle(file);
     if (!identity) return std::nullopt;
     return Version{
-        .volume = identity->volume,
-        .fileHigh = identity->fileHigh,
-        .fileLow = identity->fileLow,
+        .file = *identity,
         .size = static_cast<std::uint64_t>(size.QuadPart),
         .written = {times.LastWriteTime.QuadPart, 0},
         .changed = {times.ChangeTime.QuadPart, 0},

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/file_identity_posix.h"
 #include "platform/open_folder_posix.h"
 #include "platform/stale_temporary_files.h"
 #include "platform/temporary_name.h"
@@ -20,10 +21,6 @@ namespace {
 bool seenRunning(unsigned long process) {
     if (process == 0 || process > INT_MAX) return false;
     return kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // A run holds a lock on its file for as long as it has it open, wherever
@@ -43,7 +40,8 @@ void removeIfLeftOver(int folder, const char* name) {
     struct stat opened {};
     if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
         flock(file, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, opened)) {
+        fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityIn(named) == identityIn(opened)) {
         unlinkat(folder, name, 0);
     }
     close(file);
