@@ -124,10 +124,15 @@ class Parser {
             line_.threads = *threads;
             return true;
         }
+        if (name == PASSWORD_STDIN) {
+            if (attached) return fail(say(TAKES_NO_VALUE, {name}));
+            if (!onePasswordSource()) return false;
+            line_.passwordSource = PasswordSource::StandardInput;
+            return true;
+        }
         bool* flag = name == FORCE                   ? &line_.force
                      : name == RESTORE_NAMES         ? &line_.restoreNames
                      : name == QUIET || name == "-q" ? &line_.quiet
-                     : name == PASSWORD_STDIN        ? &usesStandardInput_
                                                      : nullptr;
         if (!flag) {
             return fail(
@@ -136,10 +141,6 @@ class Parser {
                                                PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION})));
         }
         if (attached) return fail(say(TAKES_NO_VALUE, {name}));
-        if (flag == &usesStandardInput_) {
-            if (!onePasswordSource()) return false;
-            line_.passwordSource = PasswordSource::StandardInput;
-        }
         *flag = true;
         return true;
     }
@@ -167,7 +168,6 @@ class Parser {
     const std::vector<std::string>& arguments_;
     std::size_t at_ = 0;
     CommandLine line_;
-    bool usesStandardInput_ = false;
     std::string error_;
 };
 
