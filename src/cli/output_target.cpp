@@ -2,7 +2,6 @@
 
 #include "cli/phrases.h"
 #include "cli/restored_name.h"
-#include "cli/same_files.h"
 #include "operations/agreed_target.h"
 #include "operations/path_parts.h"
 #include "platform/failure_reason.h"
@@ -89,12 +88,12 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
     OutputTargets targets;
     if (commandLine.command == Command::Verify) return targets;
     if (commandLine.output == STANDARD_STREAM && commandLine.files.size() > 1) {
-        targets.refusal = say(STANDARD_OUTPUT_ALONE);
+        targets.refusals.push_back(say(STANDARD_OUTPUT_ALONE));
         return targets;
     }
     const Folder folder = outputFolder(commandLine);
     if (folder.refusal) {
-        targets.refusal = folder.refusal;
+        targets.refusals.push_back(*folder.refusal);
         return targets;
     }
     for (const std::string& file : commandLine.files) {
@@ -102,8 +101,8 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
         if (folder.path || !commandLine.output) {
             std::string name;
             if (std::optional<std::string> refusal = nameInFolder(commandLine, file, name)) {
-                targets.refusal = std::move(refusal);
-                return targets;
+                targets.refusals.push_back(std::move(*refusal));
+                continue;
             }
             target = folder.path ? inFolder(*folder.path, name) : folderOf(file) + name;
         } else {
@@ -111,7 +110,7 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
         }
         targets.paths.push_back(std::move(target));
     }
-    targets.refusal = sameFileRefusal(commandLine, targets.paths);
+    if (!targets.refusals.empty()) targets.paths.clear();
     return targets;
 }
 

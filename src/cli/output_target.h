@@ -15,10 +15,12 @@
 // --restore-names the name its container was made from. No two files of a
 // run may go to one target, nor an output to one of the inputs, however
 // spelled (same_files.h); a folder that -o names must exist, and so must
-// the folder of each output.
+// the folder of each output (run_refusals.h).
 struct OutputTargets {
     std::vector<std::string> paths;  // none for verify, which writes nothing
-    std::optional<std::string> refusal;
+    // Lines for complain(), one for each file without an output; the run
+    // may not begin when there is any, and `paths` is then empty.
+    std::vector<std::string> refusals;
 };
 
 OutputTargets outputTargets(const CommandLine& commandLine);

@@ -64,6 +64,12 @@ const Phrase OUTPUT_IS_AN_INPUT{"“{1}” is “{2}”, an input of this run; n
 const Phrase OUTPUT_IS_STANDARD_INPUT{
     "“{1}” is standard input, an input of this run; no output replaces an input",
     "“{1}”就是标准输入，是这次运行的输入；输出不会替换输入"};
+const Phrase STANDARD_OUTPUT_IS_AN_INPUT{
+    "standard output is “{1}”, an input of this run; the data is never written into an input",
+    "标准输出就是“{1}”，是这次运行的输入；数据不会写进输入"};
+const Phrase STANDARD_OUTPUT_IS_THE_PASSWORD_FILE{
+    "standard output is the password file “{1}”; the data is never written into it",
+    "标准输出就是密码文件“{1}”；数据不会写进它"};
 const Phrase NAME_TOO_LONG{"the name of “{1}” is longer than its folder's file system takes",
                            "“{1}”的名字超过了它所在文件夹的文件系统允许的长度"};
 const Phrase FOLDER_MISSING{"the folder “{1}” does not exist", "文件夹“{1}”不存在"};

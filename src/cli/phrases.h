@@ -39,14 +39,16 @@ extern const Phrase OUTPUTS_COLLIDE;           // {1} and {2} the files, {3} the
 extern const Phrase OUTPUTS_ARE_ONE_FILE;      // {1} and {2} the files, {3} and {4} their outputs
 extern const Phrase OUTPUT_IS_AN_INPUT;        // {1} the output, {2} the input
 extern const Phrase OUTPUT_IS_STANDARD_INPUT;  // {1} the output
-extern const Phrase NAME_TOO_LONG;             // {1} the output
-extern const Phrase FOLDER_MISSING;            // {1} the folder
-extern const Phrase FOLDER_OF_OUTPUT_MISSING;  // {1} the folder, {2} the output
-extern const Phrase NOT_A_FOLDER;              // {1} the name
-extern const Phrase SEVERAL_FILES_NEED_A_FOLDER;   // after one of the three above
-extern const Phrase RESTORED_NAMES_NEED_A_FOLDER;  // after one of the three above
-extern const Phrase FOLDER_NOT_WRITABLE;           // {1} the folder
-extern const Phrase NO_NAME_TO_RESTORE;            // {1} the file
+extern const Phrase STANDARD_OUTPUT_IS_AN_INPUT;           // {1} the input
+extern const Phrase STANDARD_OUTPUT_IS_THE_PASSWORD_FILE;  // {1} the file
+extern const Phrase NAME_TOO_LONG;                         // {1} the output
+extern const Phrase FOLDER_MISSING;                        // {1} the folder
+extern const Phrase FOLDER_OF_OUTPUT_MISSING;              // {1} the folder, {2} the output
+extern const Phrase NOT_A_FOLDER;                          // {1} the name
+extern const Phrase SEVERAL_FILES_NEED_A_FOLDER;           // after one of the three above
+extern const Phrase RESTORED_NAMES_NEED_A_FOLDER;          // after one of the three above
+extern const Phrase FOLDER_NOT_WRITABLE;                   // {1} the folder
+extern const Phrase NO_NAME_TO_RESTORE;                    // {1} the file
 
 // The password.
 extern const Phrase PASSWORD_PROMPT;

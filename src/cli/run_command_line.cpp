@@ -1,13 +1,12 @@
 #include "cli/run_command_line.h"
 
-#include <algorithm>
-
 #include "cli/console_form_port.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
 #include "cli/phrases.h"
+#include "cli/run_refusals.h"
 #include "cli/set_keys.h"
 #include "cli/standard_data.h"
 #include "cli/stream_directions.h"
@@ -97,29 +96,14 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         complain(*refusal);
         return exitWith(ExitStatus::Refused);
     }
-    const OutputTargets targets = outputTargets(commandLine);
-    if (targets.refusal) {
-        complain(*targets.refusal);
-        return exitWith(ExitStatus::Refused);
-    }
     // Before the password is asked for and the key derived, which takes a
-    // second: the common refusals come at once. A file whose output is
-    // refused is left out, and the others go on.
-    RunOutcome outcome(commandLine.quiet);
-    const std::size_t count = commandLine.files.size();
-    std::vector<bool> refused(count, false);
-    for (std::size_t i = 0; i < targets.paths.size(); ++i) {
-        if (targets.paths[i] == STANDARD_STREAM) continue;
-        std::optional<std::string> refusal = folderRefusal(targets.paths[i]);
-        if (!refusal) refusal = targetRefusal(targets.paths[i], commandLine.force);
-        if (refusal) {
-            complain(*refusal);
-            outcome.refused();
-            refused[i] = true;
-        }
-    }
-    if (std::find(refused.begin(), refused.end(), false) == refused.end()) {
-        return exitWith(outcome.finish(false));
+    // second: a run refused for any of its files writes none of them.
+    const OutputTargets targets = outputTargets(commandLine);
+    const std::vector<std::string> refusals =
+        targets.refusals.empty() ? runRefusals(commandLine, targets.paths) : targets.refusals;
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals) complain(refusal);
+        return exitWith(ExitStatus::Refused);
     }
 
     // Asked once for the whole run; every file still gets a salt and keys of
@@ -131,11 +115,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     OperationSettings settings = OperationSettings::standard();
     if (commandLine.threads != 0) settings.threads = commandLine.threads;
     const std::string noTarget;
+    RunOutcome outcome(commandLine.quiet);
+    const std::size_t count = commandLine.files.size();
     // The files go one after another; their keys are derived side by side.
     const std::unique_ptr<KeyDerivations> derivations =
-        keysOfSet(commandLine, refused, settings, entered.password);
+        keysOfSet(commandLine, settings, entered.password);
     for (std::size_t i = 0; i < count; ++i) {
-        if (refused[i]) continue;
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
         const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];

@@ -17,8 +17,6 @@ class RunOutcome {
 
     bool quiet() const { return quiet_; }
 
-    // A file that was refused before the password was asked for.
-    void refused() { add(ExitStatus::Refused, false); }
     // A file whose operation ran, and whether the password opened it.
     void add(ExitStatus status, bool passwordOpened);
 

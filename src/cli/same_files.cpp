@@ -60,7 +60,7 @@ std::optional<std::string> sameFileRefusal(const CommandLine& commandLine,
     for (const std::string& file : files) inputs.push_back(inputIdentity(file));
     std::vector<OutputPlace> places;
     for (const std::string& target : targets) {
-        // Standard output is no place: it meets nothing.
+        // Standard output is no place in a folder (standardOutputRefusal).
         if (target == STANDARD_STREAM) {
             places.emplace_back();
             continue;
@@ -77,6 +77,22 @@ std::optional<std::string> sameFileRefusal(const CommandLine& commandLine,
                 return outputsRefusal(files[j], files[i], targets[j], targets[i]);
             }
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> standardOutputRefusal(const CommandLine& commandLine) {
+    if (commandLine.command != Command::Decrypt || commandLine.output != STANDARD_STREAM) {
+        return std::nullopt;
+    }
+    const std::optional<FileIdentity> output = standardOutputIdentity();
+    if (!output) return std::nullopt;
+    for (const std::string& file : commandLine.files) {
+        if (inputIdentity(file) == output) return say(STANDARD_OUTPUT_IS_AN_INPUT, {file});
+    }
+    if (commandLine.passwordSource == PasswordSource::File &&
+        identityOf(commandLine.passwordFile) == output) {
+        return say(STANDARD_OUTPUT_IS_THE_PASSWORD_FILE, {commandLine.passwordFile});
     }
     return std::nullopt;
 }

@@ -15,3 +15,10 @@
 // files' order.
 std::optional<std::string> sameFileRefusal(const CommandLine& commandLine,
                                            const std::vector<std::string>& targets);
+
+// Why the data of decrypt -o - may not go to standard output, or nothing:
+// standard output is a file that the run reads, one of its inputs or the
+// password file (as `>> c.enc` or `1<> c.enc` make it), which the data
+// would be written into. As a line for complain(). Anything else that
+// standard output is takes data: a terminal, a pipe, another file.
+std::optional<std::string> standardOutputRefusal(const CommandLine& commandLine);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "cli/command_line.h"
 #include "pipeline/key_derivations.h"
@@ -10,9 +9,7 @@
 
 // The key derivations of a run of several files, begun now: a new header
 // for each file to encrypt, the header that each file to decrypt or verify
-// begins with, none for a refused one. Nothing for a run of one file,
-// which derives its own keys.
+// begins with. Nothing for a run of one file, which derives its own keys.
 std::unique_ptr<KeyDerivations> keysOfSet(const CommandLine& commandLine,
-                                          const std::vector<bool>& refused,
                                           const OperationSettings& settings,
                                           const LockedText& password);

@@ -28,3 +28,7 @@ bool standardOutputReaderGone();
 // names it; nothing when it cannot be told (closed, or on Windows a pipe or
 // a console).
 std::optional<FileIdentity> standardInputIdentity();
+
+// The same of standard output: the data that decrypt -o - writes there
+// must not go into a file the run reads.
+std::optional<FileIdentity> standardOutputIdentity();

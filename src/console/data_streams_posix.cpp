@@ -41,8 +41,20 @@ bool standardOutputReaderGone() {
     return readerGone;
 }
 
-std::optional<FileIdentity> standardInputIdentity() {
+namespace {
+
+std::optional<FileIdentity> identityOfStream(int stream) {
     struct stat status {};
-    if (fstat(STDIN_FILENO, &status) != 0) return std::nullopt;
+    if (fstat(stream, &status) != 0) return std::nullopt;
     return identityIn(status);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> standardInputIdentity() {
+    return identityOfStream(STDIN_FILENO);
+}
+
+std::optional<FileIdentity> standardOutputIdentity() {
+    return identityOfStream(STDOUT_FILENO);
 }

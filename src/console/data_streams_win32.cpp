@@ -54,9 +54,21 @@ bool standardOutputReaderGone() {
     return readerGone;
 }
 
+namespace {
+
 // Only a file on a disk has an identity to compare with a path's.
+std::optional<FileIdentity> identityOfStream(DWORD stream) {
+    const HANDLE handle = standardHandle(stream);
+    if (!handle || GetFileType(handle) != FILE_TYPE_DISK) return std::nullopt;
+    return identityOfHandle(handle);
+}
+
+}  // namespace
+
 std::optional<FileIdentity> standardInputIdentity() {
-    const HANDLE input = standardHandle(STD_INPUT_HANDLE);
-    if (!input || GetFileType(input) != FILE_TYPE_DISK) return std::nullopt;
-    return identityOfHandle(input);
+    return identityOfStream(STD_INPUT_HANDLE);
+}
+
+std::optional<FileIdentity> standardOutputIdentity() {
+    return identityOfStream(STD_OUTPUT_HANDLE);
 }

@@ -65,14 +65,14 @@ TEST(DecryptCases, EachAsItsTableSays) {
              decryptedLine("$F/out/a.txt") + decryptedLine("$F/out/dir.tar"),
              "",
              {{"out/a.txt", "a.txt"}, {"out/dir.tar", "b 二.bin"}}},
-            {"names given back beside the inputs, where one exists",
+            {"names given back beside the inputs, where one exists: refused whole",
              with({"$F/已加密_a.txt", "$F/dir.tar.enc", "--restore-names"}),
              "",
              {},
              2,
-             decryptedLine("$F/dir.tar"),
+             "",
              "morvane-cli: “$F/a.txt” exists; use --force to replace it\n",
-             {{"dir.tar", "b 二.bin"}}},
+             {}},
             {"names given back beside the inputs, replacing with --force",
              with({"$F/已加密_a.txt", "--restore-names", "--force"}),
              "",
@@ -121,17 +121,16 @@ TEST(DecryptCases, EachAsItsTableSays) {
              with({"$F/tampered.bin", "$F/other.bin", "$F/已加密_a.txt", "$F/plain.txt",
                    "$F/gone.bin", "$F/已加密_b 二.bin"}),
              "",
-             {"已解密_b 二.bin"},
+             {},
              4,
-             decryptedLine("$F/已解密_a.txt"),
-             "morvane-cli: “$F/已解密_b 二.bin” exists; use --force to replace it\n"
+             decryptedLine("$F/已解密_a.txt") + decryptedLine("$F/已解密_b 二.bin"),
              "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
              "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
              "morvane-cli: “$F/other.bin”: " +
                  HEADER_NOTE +
                  "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
                  "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！ $NOENT\n",
-             {{"已解密_a.txt", "a.txt"}}},
+             {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
             {"a header that does not open, before a file the password opens",
              with({"$F/salted.bin", "$F/已加密_b 二.bin", "-o", "$F/out"}),
              "",

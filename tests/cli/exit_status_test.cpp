@@ -2,8 +2,13 @@
 // and for a set the gravest that any of its files ended in, in the order 4
 // (damaged or no container), 3 (wrong password), 5 (not read or written),
 // 1 (anything else), 2 (refused before any work), whatever the order of
-// the files.
+// the files. A set with any file refused before any work is refused whole.
+#include "cli/exit_status.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "cli/command_cases.h"
 #include "cli/container_set.h"
@@ -33,9 +38,9 @@ TEST(ExitStatus, EachWayARunEndsHasItsOwn) {
          commandWith("verify", {"$F/other.bin", "$F/plain.txt", "$F/已加密_a.txt"}), 4},
         {"damage over all else",
          commandWith("verify", {"$F/gone.bin", "$F/tampered.bin", "$F/other.bin"}), 4},
-        {"a file not there over one refused",
-         commandWith("decrypt", {"$F/已加密_a.txt", "$F/gone.bin", "-o", "$F/out"}), 5},
-        {"one refused among files done",
+        {"one refused, with a file not there that is never tried",
+         commandWith("decrypt", {"$F/已加密_a.txt", "$F/gone.bin", "-o", "$F/out"}), 2},
+        {"one refused among files that would be done",
          commandWith("decrypt", {"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "$F/out"}), 2},
     };
     for (const auto& c : cases) {
@@ -52,6 +57,22 @@ TEST(ExitStatus, EachWayARunEndsHasItsOwn) {
         }
         const CliRun run = runMorvaneCli(arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
+    }
+}
+
+// The order of gravity itself, over every pair, as a set meets them in
+// either order: one file's status over another's.
+TEST(ExitStatus, ASetEndsInTheGravestOfItsFiles) {
+    constexpr ExitStatus LEAST_TO_GRAVEST[] = {ExitStatus::Done,          ExitStatus::Refused,
+                                               ExitStatus::OtherFailure,  ExitStatus::ReadOrWrite,
+                                               ExitStatus::WrongPassword, ExitStatus::Damaged};
+    for (std::size_t i = 0; i < std::size(LEAST_TO_GRAVEST); ++i) {
+        for (std::size_t j = 0; j < std::size(LEAST_TO_GRAVEST); ++j) {
+            const ExitStatus first = LEAST_TO_GRAVEST[i], second = LEAST_TO_GRAVEST[j];
+            SCOPED_TRACE(std::to_string(static_cast<int>(first)) + " then " +
+                         std::to_string(static_cast<int>(second)));
+            EXPECT_EQ(graver(first, second), LEAST_TO_GRAVEST[std::max(i, j)]);
+        }
     }
 }
 

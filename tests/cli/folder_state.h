@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -72,5 +73,18 @@ inline std::optional<std::string> temporaryFile(const TempFolder& folder, unsign
 inline FolderState folderState(const TempFolder& folder) {
     FolderState state;
     for (const std::string& name : folder.names()) state[name] = folderEntry(folder.file(name));
+    return state;
+}
+
+// Everything in the folder and below it, by name from the folder, each as
+// folderEntry sees it: a link is not followed.
+inline FolderState treeState(const TempFolder& folder) {
+    FolderState state;
+    const std::filesystem::path root = fsPath(folder.file(""));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::u8string name = entry.path().lexically_relative(root).generic_u8string();
+        state[std::string(name.begin(), name.end())] =
+            folderEntry(folder.file(std::string(name.begin(), name.end())));
+    }
     return state;
 }

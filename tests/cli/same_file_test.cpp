@@ -9,22 +9,10 @@
 
 #include "cli/cli_run.h"
 #include "cli/command_cases.h"
+#include "cli/container_set.h"
 #include "cli/folder_state.h"
 
 namespace {
-
-// Everything in the folder and below it, by name from the folder, each as
-// folderEntry sees it: a link is not followed.
-FolderState treeState(const TempFolder& folder) {
-    FolderState state;
-    const std::filesystem::path root = fsPath(folder.file(""));
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::u8string name = entry.path().lexically_relative(root).generic_u8string();
-        state[std::string(name.begin(), name.end())] =
-            folderEntry(folder.file(std::string(name.begin(), name.end())));
-    }
-    return state;
-}
 
 struct Collision {
     const char* what;
@@ -152,6 +140,55 @@ TEST(SameFile, AnOutputThatIsStandardInputIsRefused) {
                            "” is standard input, an input of this run; no output replaces an "
                            "input\n");
     EXPECT_EQ(treeState(folder), before);
+}
+
+// The data of decrypt -o - goes to standard output, which the shell may
+// have opened on the container itself or on the password file: appended
+// to, the container would hold its own plaintext (and read as tampered);
+// opened for reading and writing, be overwritten with it. However it is
+// named, such a run is refused before the password, and nothing changes;
+// standard output that is another file takes the data.
+TEST(SameFile, StandardOutputThatIsAFileTheRunReadsIsRefused) {
+    const struct {
+        const char* what;
+        std::string container;  // the file to decrypt, by name from the folder
+        std::string shell;      // how standard output is opened, "$F" the folder
+        std::string err;
+    } cases[] = {
+        {"appended to the container", "已加密_a.txt", ">>\"$F/已加密_a.txt\"",
+         "standard output is “$F/已加密_a.txt”, an input of this run; the data is never "
+         "written into an input"},
+        {"opened for reading and writing on the container", "已加密_a.txt",
+         "1<>\"$F/已加密_a.txt\"",
+         "standard output is “$F/已加密_a.txt”, an input of this run; the data is never "
+         "written into an input"},
+        {"the container named through a link", "to a", ">>\"$F/已加密_a.txt\"",
+         "standard output is “$F/to a”, an input of this run; the data is never written "
+         "into an input"},
+        {"appended to the password file", "已加密_a.txt", ">>\"$F/key\"",
+         "standard output is the password file “$F/key”; the data is never written into it"},
+        {"another file", "已加密_a.txt", ">\"$F/out/a\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        makeContainerSet(folder);
+        std::filesystem::create_symlink("已加密_a.txt", fsPath(folder.file("to a")));
+        const FolderState before = treeState(folder);
+        const CliRun run =
+            CliProcess(commandWith("decrypt", {folder.file(c.container), "-o", "-"},
+                                   {"--password-file", folder.file("key")}),
+                       "", {.shellScript = "\"$0\" \"$@\" " + inFolder(folder, c.shell)})
+                .finish();
+        if (c.err.empty()) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(readFile(folder.file("out/a")), readFile(folder.file("a.txt")));
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "morvane-cli: " + inFolder(folder, c.err) + "\n");
+        EXPECT_EQ(treeState(folder), before);
+    }
 }
 
 // The data comes on standard input and the password file is standard input

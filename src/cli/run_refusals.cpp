@@ -1,0 +1,30 @@
+#include "cli/run_refusals.h"
+
+#include "cli/output_target.h"
+#include "cli/same_files.h"
+
+namespace {
+
+// Why this output may not be written: its folder, then what is at its name.
+std::optional<std::string> outputRefusal(const std::string& target, bool force) {
+    if (target == STANDARD_STREAM) return std::nullopt;
+    if (std::optional<std::string> refusal = folderRefusal(target)) return refusal;
+    return targetRefusal(target, force);
+}
+
+}  // namespace
+
+std::vector<std::string> runRefusals(const CommandLine& commandLine,
+                                     const std::vector<std::string>& targets) {
+    if (std::optional<std::string> refusal = standardOutputRefusal(commandLine)) return {*refusal};
+    if (std::optional<std::string> refusal = sameFileRefusal(commandLine, targets)) {
+        return {*refusal};
+    }
+    std::vector<std::string> refusals;
+    for (const std::string& target : targets) {
+        if (std::optional<std::string> refusal = outputRefusal(target, commandLine.force)) {
+            refusals.push_back(std::move(*refusal));
+        }
+    }
+    return refusals;
+}
