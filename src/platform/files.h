@@ -77,16 +77,16 @@ class InputFile {
 enum class ExistingTarget { Keep, Replace };
 
 // Writes a file under a temporary name and puts it in its target's place only
-// on commit, after it is flushed to disk. Without a commit the temporary file
-// is removed and the target stays as it was, so a failed or interrupted write
-// never leaves a half file, nor loses the old one. On POSIX the target's
-// folder is held open from the making to the commit or removal, and the
-// temporary file is made, checked, renamed, removed and flushed through it,
-// so that these reach the folder the file was made in whatever becomes of
-// the folder's name; the file is locked while it is open, so that the sweep
-// of what killed runs left (stale_temporary_files.h) passes it by. On
-// Windows the temporary file stays open, shared for nothing, from its
-// making to its commit or removal, which go through its handle.
+// on commit, after it is flushed to disk. On Linux, where nothing stands at
+// the target when the write begins and the file system can make one, the
+// file has no name at all until the commit links it in as the target. Without a commit the
+// temporary file is removed and the target stays as it was, so a failed or interrupted write never
+// leaves a half file, nor loses the old one. On POSIX the target's folder is held open from the
+// making to the commit or removal, and the temporary file is made, checked, renamed, removed and
+// flushed through it, so that these reach the folder the file was made in whatever becomes of the
+// folder's name; the file is locked while it is open, so that the sweep of what killed runs left
+// (stale_temporary_files.h) passes it by. On Windows the temporary file stays open, shared for
+// nothing, from its making to its commit or removal, which go through its handle.
 class ReplacingFile {
   public:
     // The temporary file is made in the folder of `place`; the target that
@@ -128,10 +128,15 @@ class ReplacingFile {
     // Flushes the file, renames it to the target and flushes that too, so
     // that a success outlasts a power cut. What is renamed is the file this
     // one wrote, never another file put under its temporary name meanwhile,
-    // which fails the commit and is left as it is. On failure the temporary
-    // file is gone and the target is as it was, but for a rename that
-    // cannot be flushed to disk, or whose file cannot be given its
-    // permissions: the commit then fails with the new file in place. On
+    // which fails the commit and is left as it is; and the target's name
+    // is looked at after the rename: when it does not hold the file this
+    // one wrote (another program swapped a name between the look and the
+    // rename), the commit fails. On failure the temporary file is gone, and
+    // emptied wherever another program has put it, and the target is as it
+    // was, but for a rename that cannot be flushed to disk, or whose file
+    // cannot be given its permissions (the commit then fails with the new
+    // file in place), or a swap seen after the rename (the target then
+    // holds what the other program put under the temporary name). On
     // POSIX the temporary file is its owner's only until it is renamed; the
     // target then takes the permissions of the file it replaces, when that
     // is the caller's own file that stood there at create(), else a new
@@ -156,9 +161,14 @@ class ReplacingFile {
           replaced_(replaced) {}
 #endif
     void discard();
+#ifndef _WIN32
+    [[nodiscard]] bool putInPlace(const std::string& name, ExistingTarget existing);
+#endif
 
     NativeFile file_;
-    std::string temporary_;  // POSIX: its name in the folder; Windows: its path
+    // POSIX: its name in the folder, empty while it has none; Windows: its
+    // path.
+    std::string temporary_;
 #ifdef _WIN32
     std::unique_ptr<Place> place_;
 #else

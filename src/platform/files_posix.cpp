@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 #include "platform/failure_reason.h"
@@ -96,7 +97,8 @@ std::string nameOf(const std::string& path) {
 // that /tmp has, another program can rename our file away and put another
 // one under its name, which is then theirs: neither renamed into the
 // target nor removed. A swap between this look and the rename or removal
-// that follows it stays possible, as POSIX goes by name only.
+// that follows it stays possible, as POSIX goes by name only: the commit
+// looks again after its rename.
 bool holdsOurFile(int folder, const std::string& name, int file) {
     struct stat ours {};
     struct stat named {};
@@ -126,10 +128,63 @@ std::optional<FileIdentity> ownFileAt(int folder, const std::string& name) {
     return identityIn(status);
 }
 
+// The name of this process's next temporary file.
+std::string nextTemporaryName() {
+    static std::atomic<unsigned> counter{0};
+    return temporaryFileName(static_cast<unsigned long>(getpid()), counter++);
+}
+
+bool nothingAt(int folder, const std::string& name) {
+    struct stat status {};
+    return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// The path through which the kernel links an open file that has no name.
+std::string linkablePath(int file) {
+    return "/proc/self/fd/" + std::to_string(file);
+}
+
+// A file in the folder that has no name until the commit gives it the
+// target's: no temporary name stands in the folder that another program
+// could swap, remove or find, and a run that ends in any way, killed too,
+// leaves nothing, as the kernel frees a nameless file with its last
+// descriptor. Owner only, as a temporary file. -1 where the file system
+// cannot make one (O_TMPFILE is Linux's, and not every file system's), or
+// where it could not be linked in (no /proc): then the file is made under a
+// temporary name.
+int namelessFileIn(int folder) {
+    const int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat ours {};
+    struct stat linkable {};
+    if (fstat(fd, &ours) != 0 || stat(linkablePath(fd).c_str(), &linkable) != 0 ||
+        identityIn(ours) != identityIn(linkable)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Makes a file under a temporary name of its own in the folder, with
+// `make` (which fails with EEXIST on a name that is taken), known to an
+// interruption from before it exists. The name, or nothing.
+std::optional<std::string> underTemporaryName(int folder,
+                                              const std::function<int(const std::string&)>& make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = nextTemporaryName();
+        if (!rememberTemporaryFile(folder, temporary)) break;
+        if (make(temporary) == 0) return temporary;
+        if (errno != EEXIST) noteFailedCall();
+        const int error = errno;
+        forgetTemporaryFile(folder, temporary);
+        if (error != EEXIST) break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
-    static std::atomic<unsigned> counter{0};
     const int folder = holdFolderOf(place);
     if (folder < 0) return noted(std::nullopt);
     const std::string target = nameOf(place);
@@ -141,27 +196,33 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
         errno = ENAMETOOLONG;
         return noted(std::nullopt);
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = temporaryFileName(static_cast<unsigned long>(getpid()), counter++);
-        if (!rememberTemporaryFile(folder, temporary)) break;
-        // Owner only: it may hold a plaintext, and it gets the target's
-        // permissions only once it is the target.
-        const int fd =
-            openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A file that replaces one needs a name of its own to be renamed from:
+    // only a rename puts a file in another's place at once.
+    if (nothingAt(folder, target)) {
+        const int fd = namelessFileIn(folder);
         if (fd >= 0) {
-            identifyTemporaryFile(folder, temporary, fd);
-            // Held until the file is closed. Where the file system has no
-            // locks, the sweep cannot lock it either, and passes it by.
+            // Held until the file is closed, as for a named one.
             (void)flock(fd, LOCK_EX | LOCK_NB);
-            return ReplacingFile(folder, folderPathOf(place), fd, std::move(temporary), replaced);
+            return ReplacingFile(folder, folderPathOf(place), fd, "", replaced);
         }
-        if (errno != EEXIST) noteFailedCall();
-        const int error = errno;
-        forgetTemporaryFile(folder, temporary);
-        if (error != EEXIST) break;
     }
-    ::close(folder);
-    return std::nullopt;
+    int fd = NO_FILE;
+    // Owner only: it may hold a plaintext, and it gets the target's
+    // permissions only once it is the target. O_EXCL: whatever waits at the
+    // name, a file or a link, is another program's and stays as it is.
+    std::optional<std::string> temporary = underTemporaryName(folder, [&](const std::string& name) {
+        fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd < 0 ? -1 : 0;
+    });
+    if (!temporary) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    identifyTemporaryFile(folder, *temporary, fd);
+    // Held until the file is closed. Where the file system has no locks, the
+    // sweep cannot lock it either, and passes it by.
+    (void)flock(fd, LOCK_EX | LOCK_NB);
+    return ReplacingFile(folder, folderPathOf(place), fd, std::move(*temporary), replaced);
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
@@ -177,10 +238,16 @@ ReplacingFile::~ReplacingFile() {
     discard();
 }
 
+// The file is emptied through its descriptor before it goes: should its name
+// have been taken from it, or another name given to it, by another program
+// that may write in the folder, no copy of what it held stays under any.
 void ReplacingFile::discard() {
     if (file_ == NO_FILE) return;
-    if (holdsOurFile(folder_, temporary_, file_)) unlinkat(folder_, temporary_.c_str(), 0);
-    forgetTemporaryFile(folder_, temporary_);
+    if (!temporary_.empty()) {
+        if (holdsOurFile(folder_, temporary_, file_)) unlinkat(folder_, temporary_.c_str(), 0);
+        forgetTemporaryFile(folder_, temporary_);
+    }
+    (void)ftruncate(file_, 0);
     ::close(file_);
     ::close(folder_);
     file_ = folder_ = NO_FILE;
@@ -271,6 +338,29 @@ bool flushFolder(int folder, int file) {
 
 }  // namespace
 
+// A file without a name gets the target's by a link, which refuses a name
+// that is taken. Where it may replace, and a file has appeared at the
+// target since the work began, it takes a temporary name first, to be
+// renamed from.
+bool ReplacingFile::putInPlace(const std::string& name, ExistingTarget existing) {
+    if (temporary_.empty()) {
+        if (linkat(AT_FDCWD, linkablePath(file_).c_str(), folder_, name.c_str(),
+                   AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST || existing != ExistingTarget::Replace) return false;
+        std::optional<std::string> temporary =
+            underTemporaryName(folder_, [&](const std::string& temporaryName) {
+                return linkat(AT_FDCWD, linkablePath(file_).c_str(), folder_, temporaryName.c_str(),
+                              AT_SYMLINK_FOLLOW);
+            });
+        if (!temporary) return false;
+        identifyTemporaryFile(folder_, *temporary, file_);
+        temporary_ = std::move(*temporary);
+    }
+    return renameInto(folder_, temporary_, file_, name, existing);
+}
+
 bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const std::string name = nameOf(target);
     std::optional<mode_t> mode;
@@ -278,15 +368,22 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     // temporary name, a folder at the target): errno must then hold no
     // earlier call's error, which would be given as the reason.
     errno = 0;
-    if (fsync(file_) != 0 || !folderStillAt(folder_, folderPath_) ||
-        !holdsOurFile(folder_, temporary_, file_) ||
-        !(mode = targetMode(folder_, name, existing, replaced_)) ||
-        !renameInto(folder_, temporary_, file_, name, existing)) {
+    const bool named = fsync(file_) == 0 && folderStillAt(folder_, folderPath_) &&
+                       (temporary_.empty() || holdsOurFile(folder_, temporary_, file_)) &&
+                       (mode = targetMode(folder_, name, existing, replaced_)) &&
+                       putInPlace(name, existing);
+    // POSIX renames by name: another program that may write in the folder
+    // can swap the temporary name for a file of its own between the look
+    // above and the rename, or the target's right after it. What the target
+    // holds now is looked at, through the same descriptor as every call
+    // here, before the file is given its mode or the run said to succeed.
+    if (named) errno = 0;
+    if (!named || !holdsOurFile(folder_, name, file_)) {
         noteFailedCall();
         discard();
         return false;
     }
-    forgetTemporaryFile(folder_, temporary_);
+    if (!temporary_.empty()) forgetTemporaryFile(folder_, temporary_);
     temporary_.clear();
     // Only now that it is the target: until then a plaintext is its owner's
     // alone, under a name that a failure or a kill may leave behind.

@@ -9,10 +9,11 @@
 //   MORVANE_FAIL_AT      N, from 1; 0 or none: count only
 //   MORVANE_FAIL_HOW     for write and pwrite, "short": half is written and
 //                        the call says so, rather than an error; for
-//                        renameat2, "appear": a file appears at the target
-//                        first, as another program's would
-//   MORVANE_FAIL_FALLBACK  "1": every renameat2 fails with EINVAL, as on a
-//                        file system without it
+//                        renameat2 and link, "appear": a file appears at the
+//                        target first, as another program's would
+//   MORVANE_FAIL_FALLBACK  "1": every renameat2 fails with EINVAL and every
+//                        O_TMPFILE open with EOPNOTSUPP, as on a file system
+//                        without either
 //   MORVANE_FAIL_REPORT  where the counts and what happened go at exit
 // The 64-bit names are the same calls on x86-64. A failed call fails as
 // the system's would: EIO (ENOSPC for writes,
@@ -179,6 +180,9 @@ int opened(int fd, bool counted) {
 int openatCounted(int folder, const char* path, int flags, mode_t mode) {
     static auto realOpenat = real<int (*)(int, const char*, int, ...)>("openat");
     const bool counted = atTracked(folder, path);
+    if (counted && state.fallback && (flags & O_TMPFILE) == O_TMPFILE) {
+        return failWith(EOPNOTSUPP);
+    }
     if (counted && failsNow(OPEN)) return failWith(EIO);
     return opened(realOpenat(folder, path, flags, mode), counted);
 }
@@ -353,8 +357,19 @@ int link(const char* from, const char* to) {
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     static auto realLinkat = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    static auto realOpenat = real<int (*)(int, const char*, int, ...)>("openat");
+    static auto realWrite = real<ssize_t (*)(int, const void*, std::size_t)>("write");
+    static auto realClose = real<int (*)(int)>("close");
     const bool counted = atTracked(fromFolder, from) || atTracked(toFolder, to);
-    if (counted && failsNow(LINK)) return failWith(EIO);
+    if (counted && failsNow(LINK)) {
+        if (!state.appear) return failWith(EIO);
+        // The link then meets the file, as it would have.
+        const int appeared = realOpenat(toFolder, to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (appeared >= 0) {
+            (void)!realWrite(appeared, "appeared\n", 9);
+            realClose(appeared);
+        }
+    }
     const int linked = realLinkat(fromFolder, from, toFolder, to, flags);
     if (counted && linked == 0) {
         state.named = true;

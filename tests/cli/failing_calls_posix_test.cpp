@@ -168,8 +168,10 @@ Outcome runFailing(const Sources& sources, const Command& command, const Failing
     } else {
         if (run.err.empty()) wrong("a failure with no message");
         // Once the file has its name, only the flush of the folder may yet
-        // fail, with the whole output in place.
-        const bool maybeInPlace = outcome.report["after-named"] == "1";
+        // fail, with the whole output in place: a failure of anything else
+        // after a link (the unlink of the temporary name that follows it
+        // where renameat2 is missing) takes the new name back.
+        const bool maybeInPlace = outcome.report["after-named"] == "1" && failing.kind == "fsync";
         if (written && !asBefore && !(maybeInPlace && targetThere && holdsTheOutput())) {
             wrong("a failure that changed the target");
         }
@@ -231,8 +233,8 @@ TEST(FailingCalls, EachCallOfASmallRunFailedInTurnEndsSoundly) {
                 for (long at = 1; at <= count; ++at) {
                     for (const std::string how : {"", "short", "appear"}) {
                         const bool shortens = kind == "write" || kind == "pwrite";
-                        if ((how == "short" && !shortens) ||
-                            (how == "appear" && (kind != "renameat2" || fallback))) {
+                        const bool names = kind == "renameat2" || kind == "link";
+                        if ((how == "short" && !shortens) || (how == "appear" && !names)) {
                             continue;
                         }
                         start(command, {kind, at, how, fallback});

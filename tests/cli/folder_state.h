@@ -11,6 +11,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "nameless_file_posix.h"
 #endif
 
 // What one name in a folder holds, as a check of a whole folder compares it:
@@ -60,13 +62,18 @@ inline FolderEntry folderEntry(const std::string& path) {
 }
 
 // The temporary file that process `process` is writing in the folder, once
-// there is one.
+// there is one: under its temporary name, or, on Linux, with none yet, as a
+// path through /proc.
 inline std::optional<std::string> temporaryFile(const TempFolder& folder, unsigned long process) {
     const std::string prefix = ".morvane-" + std::to_string(process) + "-";
     for (const std::string& name : folder.names()) {
         if (name.starts_with(prefix)) return folder.file(name);
     }
+#ifdef _WIN32
     return std::nullopt;
+#else
+    return namelessFileIn(folder.file(""), static_cast<pid_t>(process));
+#endif
 }
 
 // Everything in the folder, by name.

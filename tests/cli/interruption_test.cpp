@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
+
 #include <csignal>
 #endif
 
@@ -113,8 +115,11 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
 #ifndef _WIN32
-        // Half a plaintext, maybe: for its owner's eyes only.
-        EXPECT_EQ(folderEntry(*temporary).mode, 0600u);
+        // Half a plaintext, maybe: for its owner's eyes only (stat follows
+        // the path through /proc to a file that has no name yet).
+        struct stat status {};
+        ASSERT_EQ(stat(temporary->c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
 #endif
         cli.interrupt(GetParam().how);
         const CliRun ended = cli.finish();
@@ -213,12 +218,14 @@ TEST(InterruptedByAnotherSignal, RemovesItsTemporaryFileAndEndsByIt) {
 
 // Another program that may write in the folder has renamed the run's
 // temporary file away and put a file of its own under its name, while the
-// key is derived: the interruption leaves that file alone.
+// key is derived: the interruption leaves that file alone. (A file that
+// replaces one has a temporary name from the start.)
 TEST(InterruptedAfterASwap, LeavesAFilePutUnderTheTemporaryNameAsItWas) {
     TempFolder folder;
     const std::string input = folder.file("原文.bin");
     writeFile(input, pattern(std::size_t{1} << 20));
-    CliProcess cli({"encrypt", input, "-o", folder.file("new.bin"), "--password-stdin"},
+    writeFile(folder.file("old.bin"), "the old target");
+    CliProcess cli({"encrypt", input, "-o", folder.file("old.bin"), "--force", "--password-stdin"},
                    PASSWORD + "\n");
     ASSERT_TRUE(cli.started());
     std::optional<std::string> temporary;
@@ -237,7 +244,8 @@ TEST(InterruptedAfterASwap, LeavesAFilePutUnderTheTemporaryNameAsItWas) {
     const CliRun ended = cli.finish();
     EXPECT_EQ(ended.signal, SIGINT);
     EXPECT_EQ(folderEntry(*temporary), before);
-    EXPECT_EQ(folder.names().size(), 3u);
+    EXPECT_EQ(readFile(folder.file("old.bin")), "the old target");
+    EXPECT_EQ(folder.names().size(), 4u);
 }
 #endif
 

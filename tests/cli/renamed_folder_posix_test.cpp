@@ -13,6 +13,7 @@
 #include "cli/cli_texts.h"
 #include "cli/folder_state.h"
 #include "folder_watch_posix.h"
+#include "nameless_file_posix.h"
 #include "operations/operation_runs.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(RenamedFolder, ARunWhoseOutputFolderIsMovedLeavesNothingThere) {
             for (const auto& entry : std::filesystem::directory_iterator(fsPath(folder))) {
                 return entry.path().string();
             }
-            return std::string();
+            return namelessFileIn(folder, static_cast<pid_t>(cli.id())).value_or("");
         };
         std::string written;
         while ((written = temporary()).empty() || sizeOf(written) < (std::uintmax_t{8} << 20)) {

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <sys/types.h>
 
+#include "nameless_file_posix.h"
 #include "platform/files.h"
 #include "temp_folder.h"
 
@@ -36,13 +37,25 @@ class Umask {
 
 TEST(FileModes, TheTemporaryFileIsTheOwnersAloneWhateverTheUmask) {
     for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
-        const Umask set(mask);
-        TempFolder folder;
-        std::optional<ReplacingFile> file = ReplacingFile::create(folder.file("target"));
-        ASSERT_TRUE(file);
-        const std::vector<std::string> names = folder.names();
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(modeOf(folder.file(names[0])), 0600u) << names[0];
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(replacing ? "under a temporary name" : "with no name yet");
+            const Umask set(mask);
+            TempFolder folder;
+            if (replacing) writeFile(folder.file("target"), "old");
+            std::optional<ReplacingFile> file = ReplacingFile::create(folder.file("target"));
+            ASSERT_TRUE(file);
+            const std::vector<std::string> names = folder.names();
+            std::optional<std::string> temporary = namelessFileIn(folder.file(""), 0);
+            if (replacing) {
+                ASSERT_EQ(names.size(), 2u);
+                temporary = folder.file(names[0]);
+            }
+            ASSERT_TRUE(temporary);
+            // stat, which follows the path through /proc to a nameless file.
+            struct stat status {};
+            ASSERT_EQ(stat(temporary->c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0600u) << *temporary;
+        }
     }
 }
 

@@ -111,12 +111,14 @@ TEST(Files, ReplacingFileTouchesTheTargetOnlyAtCommit) {
 TEST(Files, ABareNameIsWrittenInTheCurrentFolder) {
     TempFolder folder;
     const InCurrentFolder current(folder);
+    // Replacing a file, so that the new one has a temporary name to be seen.
+    writeFile(folder.file("已加密_plan.xls"), "old");
     std::optional<ReplacingFile> file = ReplacingFile::create("已加密_plan.xls");
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->writeAt(0, bytes("new")));
-    ASSERT_EQ(folder.names().size(), 1u);
+    ASSERT_EQ(folder.names().size(), 2u);
     EXPECT_TRUE(temporaryFileProcess(folder.names()[0])) << folder.names()[0];
-    ASSERT_TRUE(file->commit("已加密_plan.xls", ExistingTarget::Keep));
+    ASSERT_TRUE(file->commit("已加密_plan.xls", ExistingTarget::Replace));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"已加密_plan.xls"});
     EXPECT_EQ(readFile(folder.file("已加密_plan.xls")), "new");
 }

@@ -88,7 +88,9 @@ TEST(HeldFolder, ATargetNameLongerThanTheFileSystemTakesMakesNoFile) {
 
 // Its permissions change once, through its descriptor, after the rename:
 // under its temporary name, which a failure or a kill may leave, it is
-// never anyone's but its owner's. The folder sees each of these happen.
+// never anyone's but its owner's. A file that replaces none has no name
+// until it is linked in as the target. The folder sees each of these
+// happen.
 TEST(HeldFolder, TheTemporaryFileGetsItsPermissionsOnlyOnceItIsTheTarget) {
     const mode_t previous = umask(022);
     for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
@@ -102,12 +104,23 @@ TEST(HeldFolder, TheTemporaryFileGetsItsPermissionsOnlyOnceItIsTheTarget) {
         ASSERT_TRUE(watch.watching());
         std::optional<ReplacingFile> file = ReplacingFile::create(target);
         ASSERT_TRUE(file);
-        const std::string temporary =
-            folder.names().front() == "target" ? folder.names().back() : folder.names().front();
+        const std::vector<std::string> names = folder.names();
         ASSERT_TRUE(file->writeAt(0, bytes("new")));
         ASSERT_TRUE(file->commit(target, existing));
-        EXPECT_EQ(watch.events(), (std::vector<std::string>{"create " + temporary,
-                                                            "moved to target", "attrib target"}));
+        if (existing == ExistingTarget::Replace) {
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_EQ(watch.events(),
+                      (std::vector<std::string>{"create " + names.front(), "moved to target",
+                                                "attrib target"}));
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{});
+            // inotify names a change made through the descriptor of a file
+            // made without a name by the one the kernel gave it, "#INODE".
+            const std::vector<std::string> events = watch.events();
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[0], "create target");
+            EXPECT_TRUE(events[1].starts_with("attrib ")) << events[1];
+        }
         struct stat status {};
         ASSERT_EQ(stat(target.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, existing == ExistingTarget::Replace ? 0640u : 0644u);

@@ -90,14 +90,17 @@ TEST(StaleTemporaryFilesLocked, AFileThatAnUnseenRunHoldsStaysUntilItIsLetGo) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
-// The file a ReplacingFile writes is locked while it is open: the sweep of
-// another run, which cannot see this process, passes it by.
+// The file a ReplacingFile writes under a temporary name (one that replaces
+// another has one) is locked while it is open: the sweep of another run,
+// which cannot see this process, passes it by.
 TEST(StaleTemporaryFilesLocked, AReplacingFilesOwnFileIsLockedWhileItIsOpen) {
     TempFolder folder;
+    writeFile(folder.file("target"), "old");
     std::optional<ReplacingFile> file = ReplacingFile::create(folder.file("target"));
     ASSERT_TRUE(file);
     const std::vector<std::string> names = folder.names();
-    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_TRUE(names[0].starts_with(".morvane-")) << names[0];
     const int other = open(folder.file(names[0]).c_str(), O_RDONLY);
     ASSERT_GE(other, 0);
     EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
