@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "cli/phrases.h"
 #include "cli/terminal_quoting.h"
@@ -55,29 +56,41 @@ std::string_view leadingColumns(std::string_view text, std::size_t columns) {
     return text.substr(0, at);
 }
 
-// The last characters of the text that take at most `columns` columns.
-std::string_view trailingColumns(std::string_view text, std::size_t columns) {
-    std::size_t start = text.size(), taken = 0;
-    while (start > 0) {
-        std::size_t begin = start - 1;
-        while (begin > 0 && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) --begin;
-        const std::size_t width = terminalColumns(utf8StepAt(text, begin).character);
-        if (taken + width > columns) break;
-        taken += width;
-        start = begin;
-    }
-    return text.substr(start);
+std::size_t columnsOf(const std::vector<std::string>& pieces) {
+    std::size_t columns = 0;
+    for (const std::string& piece : pieces) columns += terminalColumns(piece);
+    return columns;
 }
 
-// The name in at most `columns` columns: whole, or its start and its end
-// around "…", where a name's telling parts are (its extension, a number).
-std::string shortenedInTheMiddle(std::string_view name, std::size_t columns) {
-    if (terminalColumns(name) <= columns) return std::string(name);
+// The name, as its quoted pieces, in at most `columns` columns: whole, or
+// its start and its end around "…", where a name's telling parts are (its
+// extension, a number). The cut falls between pieces, so an escape is
+// shown whole or not at all.
+std::string shortenedInTheMiddle(const std::vector<std::string>& pieces, std::size_t columns) {
+    std::string shown;
+    if (columnsOf(pieces) <= columns) {
+        for (const std::string& piece : pieces) shown += piece;
+        return shown;
+    }
     if (columns == 0) return {};
     const std::size_t kept = columns - 1;
     const std::size_t tail = kept / 2;
-    return std::string(leadingColumns(name, kept - tail)) + std::string(ELLIPSIS) +
-           std::string(trailingColumns(name, tail));
+    std::size_t first = 0, taken = 0;
+    for (; first < pieces.size(); ++first) {
+        const std::size_t width = terminalColumns(pieces[first]);
+        if (taken + width > kept - tail) break;
+        taken += width;
+        shown += pieces[first];
+    }
+    std::size_t last = pieces.size();
+    for (taken = 0; last > first; --last) {
+        const std::size_t width = terminalColumns(pieces[last - 1]);
+        if (taken + width > tail) break;
+        taken += width;
+    }
+    shown.append(ELLIPSIS);
+    for (; last < pieces.size(); ++last) shown += pieces[last];
+    return shown;
 }
 
 }  // namespace
@@ -113,6 +126,7 @@ std::string fittedProgressText(const ProgressLabel& label, const ProgressFigures
     const auto withoutName = [&](const std::string& tail) {
         return terminalColumns(join("n", tail)) - 1;
     };
+    const std::vector<std::string> pieces = quotedPieces(label.name);
     const std::string name = quotedForTerminal(label.name);
     const std::string tails[] = {
         figures.percent + "  " + figures.amounts + (figures.pace.empty() ? "" : "  ") +
@@ -125,12 +139,13 @@ std::string fittedProgressText(const ProgressLabel& label, const ProgressFigures
         if (fixed >= columns) continue;
         const std::size_t room = columns - fixed;
         if (terminalColumns(name) <= room) return join(name, tail);
-        if (room >= SHORTEST_NAME) return join(shortenedInTheMiddle(name, room), tail);
+        if (room >= SHORTEST_NAME) return join(shortenedInTheMiddle(pieces, room), tail);
     }
     // Too narrow for a dozen columns of the name beside the percentage:
     // what room there is, and at the narrowest the percentage alone.
     const std::size_t fixed = withoutName(figures.percent);
-    if (fixed < columns) return join(shortenedInTheMiddle(name, columns - fixed), figures.percent);
+    if (fixed < columns)
+        return join(shortenedInTheMiddle(pieces, columns - fixed), figures.percent);
     return std::string(leadingColumns(join("", figures.percent), columns));
 }
 

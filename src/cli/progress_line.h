@@ -31,6 +31,7 @@ ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double 
 // The label and the figures in at most `columns` columns of a terminal: all
 // of it where it fits; else the name shortened in its middle with "…", down
 // to a dozen columns before the pace and then the amounts are left out;
+// the name is cut between its characters or escapes, never inside one;
 // the percentage goes last.
 std::string fittedProgressText(const ProgressLabel& label, const ProgressFigures& figures,
                                std::size_t columns);

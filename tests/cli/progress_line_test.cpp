@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_language.h"
+#include "cli/terminal_quoting.h"
 #include "cli/utf8_text.h"
 #include "platform/gcc_false_positive.h"
 
@@ -73,7 +74,44 @@ TEST(ProgressLine, FitsTheColumnsItIsGiven) {
 TEST(ProgressLine, QuotesTheName) {
     const ProgressFigures figures = progressFigures(0, 100, 0);
     EXPECT_EQ(fittedProgressText({"writing", "", "a\r\x1b[2Kb"}, figures, 200),
+#ifdef _WIN32
+              "writing a<r><x1b>[2Kb    0%  0 B of 100 B");
+#else
               "writing a\\r\\x1b[2Kb    0%  0 B of 100 B");
+#endif
+}
+
+// A name of escapes, shortened, keeps each escape whole or leaves it out:
+// its start and its end around "…" are whole pieces of the quoted name.
+TEST(ProgressLine, ShortensANameBetweenWholeEscapes) {
+    const ProgressFigures figures = progressFigures(0, 100, 0);
+    const std::string name = "a\x1b\x1b\u202e\x1b\r\x1b\xff\x1b\x1b\u009b\x1b\x1b.txt";
+    const std::vector<std::string> pieces = quotedPieces(name);
+    const auto joined = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = from; i < to; ++i) text += pieces[i];
+        return text;
+    };
+    const std::string prefix = "writing ", suffix = "    0%";
+    for (std::size_t columns = 20; columns < 40; ++columns) {
+        SCOPED_TRACE(columns);
+        const std::string text = fittedProgressText({"writing", "", name}, figures, columns);
+        ASSERT_TRUE(text.starts_with(prefix) && text.ends_with(suffix)) << text;
+        const std::string shown =
+            text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+        const std::size_t cut = shown.find("…");
+        if (cut == std::string::npos) {
+            EXPECT_EQ(shown, joined(0, pieces.size()));
+            continue;
+        }
+        bool wholeStart = false, wholeEnd = false;
+        for (std::size_t i = 0; i <= pieces.size(); ++i) {
+            wholeStart = wholeStart || shown.substr(0, cut) == joined(0, i);
+            wholeEnd =
+                wholeEnd || shown.substr(cut + std::string("…").size()) == joined(i, pieces.size());
+        }
+        EXPECT_TRUE(wholeStart && wholeEnd) << shown;
+    }
 }
 
 // A clock the test moves by hand, and the line's output as it was written.

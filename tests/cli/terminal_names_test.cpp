@@ -18,7 +18,12 @@
 namespace {
 
 const std::string FORGING = "c\r\033[1A\033[2K\r校验加密文件“b_bad.enc”成功！\033[8m";
+// Windows shows its escapes in brackets: the backslash separates its paths.
+#ifdef _WIN32
+const std::string SHOWN = "c<r><x1b>[1A<x1b>[2K<r>校验加密文件“b_bad.enc”成功！<x1b>[8m";
+#else
 const std::string SHOWN = "c\\r\\x1b[1A\\x1b[2K\\r校验加密文件“b_bad.enc”成功！\\x1b[8m";
+#endif
 
 // Nothing that a terminal would obey: no carriage return nor escape, and a
 // line feed only where a line ends.
@@ -129,6 +134,18 @@ TEST_F(TerminalNames, AreQuotedInASuccessAndARefusal) {
     EXPECT_EQ(verified.status, 4);
     EXPECT_EQ(verified.out, "校验加密文件“" + at("已加密_" + SHOWN) + "”成功！\n");
     expectNothingObeyed(verified.out + verified.err);
+}
+
+// A name spelled as another's escapes is shown apart from it: its
+// backslash is escaped too.
+TEST_F(TerminalNames, ANameSpelledAsAnEscapeIsShownApart) {
+    writeFile(at("a\033b"), "escape");
+    writeFile(at("a\\x1bb"), "spelled");
+    const CliRun sealed =
+        runMorvaneCli({"encrypt", at("a\033b"), at("a\\x1bb"), "--password-file", key()});
+    EXPECT_EQ(sealed.status, 0) << sealed.err;
+    EXPECT_EQ(sealed.out,
+              encryptedLine(at("已加密_a\\x1bb")) + encryptedLine(at("已加密_a\\\\x1bb")));
 }
 #endif
 
