@@ -19,7 +19,10 @@ endif()
 function(morvane_test_suite name)
     cmake_parse_arguments(PARSE_ARGV 1 SUITE "" "" "SOURCES;LIBRARIES")
     add_executable(${name} ${SUITE_SOURCES})
-    target_link_libraries(${name} PRIVATE ${SUITE_LIBRARIES} GTest::gtest_main GTest::gmock)
+    # What a test program writes through OperationSettings::standard() is at
+    # the cheapest cost, as in the tests' builds of the programs.
+    target_link_libraries(${name} PRIVATE ${SUITE_LIBRARIES} morvane_cheapest_kdf_cost
+                                          GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})

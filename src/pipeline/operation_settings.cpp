@@ -3,5 +3,5 @@
 #include "platform/usable_cpu_count.h"
 
 OperationSettings OperationSettings::standard() {
-    return {usableCpuCount(), KdfCost::standard()};
+    return {usableCpuCount(), programKdfCost()};
 }

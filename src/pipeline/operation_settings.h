@@ -10,6 +10,13 @@ struct OperationSettings {
     std::size_t threads;  // the most threads of a parallel stage, at least one
     KdfCost cost;         // of a new container's key derivation
 
-    // One thread per CPU the process may run on, and the standard cost.
+    // One thread per CPU the process may run on, and the program's cost.
     static OperationSettings standard();
 };
+
+// The cost that a program writes new containers with. No library defines it:
+// each program is linked with one definition, the programs that ship with
+// the standard cost (standard_kdf_cost.cpp), the builds of them that the
+// tests run with the cheapest (tests/programs/), so that nothing in a
+// program that ships can lower it.
+KdfCost programKdfCost();

@@ -72,7 +72,7 @@ TEST_F(AppearingTarget, WhileAnEncryptionDerivesTheKeyItIsKept) {
         std::vector<std::string> arguments = {"encrypt", input, "-o", target, "--password-stdin"};
         if (c.force) arguments.push_back("--force");
         FolderState expected = folderState(folder);
-        CliProcess cli(arguments, PASSWORD);
+        CliProcess cli(CliBuild::Shipped, arguments, PASSWORD);
         ASSERT_TRUE(cli.started());
         while (!temporaryFile(folder, cli.id())) {
             ASSERT_TRUE(cli.running()) << "the run ended before its output was there";

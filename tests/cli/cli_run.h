@@ -15,6 +15,13 @@
 #include <utility>
 #endif
 
+// Which morvane-cli a run starts. The tests' build (tests/programs/) is the
+// program that ships linked with the cheapest key derivation, which takes no
+// time. The shipped one, at the standard cost, is for what only that cost
+// shows: the header it writes, the memory it takes, and the second of the
+// derivation, in which a test acts while the run has its files open.
+enum class CliBuild { Tests, Shipped };
+
 // What one run of the built morvane-cli did.
 struct CliRun {
     int status = -1;  // the exit status; -1 when it did not exit by itself
@@ -45,10 +52,15 @@ struct ProcessSetup {
 class CliProcess {
   public:
 #ifdef _WIN32
-    CliProcess(const std::vector<std::string>& arguments, const std::string& input);
+    CliProcess(CliBuild build, const std::vector<std::string>& arguments, const std::string& input);
+    CliProcess(const std::vector<std::string>& arguments, const std::string& input)
+        : CliProcess(CliBuild::Tests, arguments, input) {}
 #else
-    CliProcess(const std::vector<std::string>& arguments, const std::string& input,
+    CliProcess(CliBuild build, const std::vector<std::string>& arguments, const std::string& input,
                const ProcessSetup& setup = {});
+    CliProcess(const std::vector<std::string>& arguments, const std::string& input,
+               const ProcessSetup& setup = {})
+        : CliProcess(CliBuild::Tests, arguments, input, setup) {}
 #endif
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -89,7 +101,12 @@ class CliProcess {
 
 // Runs the built morvane-cli without a terminal and waits for it to end.
 // On Windows it has no console at all, as in a script.
-CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input = {});
+CliRun runMorvaneCli(CliBuild build, const std::vector<std::string>& arguments,
+                     const std::string& input = {});
+inline CliRun runMorvaneCli(const std::vector<std::string>& arguments,
+                            const std::string& input = {}) {
+    return runMorvaneCli(CliBuild::Tests, arguments, input);
+}
 
 #ifdef _WIN32
 // The same, of a copy of morvane-cli.exe at this Windows path.

@@ -63,13 +63,13 @@ void drain(int out, int err, CliRun& run) {
 
 }  // namespace
 
-CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::string& input,
-                       const ProcessSetup& setup) {
+CliProcess::CliProcess(CliBuild build, const std::vector<std::string>& arguments,
+                       const std::string& input, const ProcessSetup& setup) {
     // A run that ends before reading its input must not end the test with it.
     signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> command;
     if (!setup.shellScript.empty()) command = {"/bin/bash", "-c", setup.shellScript};
-    command.push_back(MORVANE_CLI);
+    command.push_back(build == CliBuild::Shipped ? MORVANE_SHIPPED_CLI : MORVANE_CLI);
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
@@ -171,6 +171,7 @@ CliRun CliProcess::finish() {
     return run;
 }
 
-CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
-    return CliProcess(arguments, input).finish();
+CliRun runMorvaneCli(CliBuild build, const std::vector<std::string>& arguments,
+                     const std::string& input) {
+    return CliProcess(build, arguments, input).finish();
 }

@@ -84,12 +84,12 @@ struct Started {
     unsigned long id = 0;
 };
 
-std::wstring builtProgram() {
-    return backslashed(widen(MORVANE_CLI));
+std::wstring builtProgram(CliBuild build) {
+    return backslashed(widen(build == CliBuild::Shipped ? MORVANE_SHIPPED_CLI : MORVANE_CLI));
 }
 
 Started start(const std::vector<std::string>& arguments, const std::string& input,
-              DWORD creationFlags, const std::wstring& program = builtProgram()) {
+              DWORD creationFlags, const std::wstring& program) {
     std::wstring commandLine = quoted(program);
     for (const std::string& argument : arguments) commandLine += L" " + quoted(widen(argument));
 
@@ -137,9 +137,10 @@ CliRun finishRun(Started& started) {
 
 }  // namespace
 
-CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::string& input) {
+CliProcess::CliProcess(CliBuild build, const std::vector<std::string>& arguments,
+                       const std::string& input) {
     shareAConsole();
-    Started started = start(arguments, input, 0);
+    Started started = start(arguments, input, 0, builtProgram(build));
     process_ = std::move(started.process);
     out_ = std::move(started.out);
     err_ = std::move(started.err);
@@ -185,9 +186,10 @@ CliRun CliProcess::finish() {
     return run;
 }
 
-CliRun runMorvaneCli(const std::vector<std::string>& arguments, const std::string& input) {
+CliRun runMorvaneCli(CliBuild build, const std::vector<std::string>& arguments,
+                     const std::string& input) {
     // No console of its own, as in a script: there is no terminal to ask on.
-    Started started = start(arguments, input, DETACHED_PROCESS);
+    Started started = start(arguments, input, DETACHED_PROCESS, builtProgram(build));
     return finishRun(started);
 }
 

@@ -115,10 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"OutputOptionOnOneThread", STDIN_BARE, FILE_CRLF, true, {"--threads", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Tests write at the cheapest cost through the operations; only the programs
-// show what users' files get.
+// The tests' build writes at the cheapest cost; what users' files get is the
+// program's that ships.
 TEST_F(MorvaneCli, WritesTheStandardCostIntoTheHeader) {
-    encryptInput();
+    const CliRun run =
+        runMorvaneCli(CliBuild::Shipped, {"encrypt", input, "--password-file", passwordFile});
+    ASSERT_EQ(run.status, 0) << run.err;
     const std::optional<ContainerHeader> header = containerHeader(readFile(encrypted));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->opslimit, 3u);
@@ -310,7 +312,8 @@ TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
 TEST_F(MorvaneCli, AnInputWrittenWhileItIsEncryptedIsRefusedAndChangesNothing) {
     const std::string target = folder.file("target");
     writeFile(target, "the old target");
-    CliProcess cli({"encrypt", input, "-o", target, "--force", "--password-stdin"},
+    CliProcess cli(CliBuild::Shipped,
+                   {"encrypt", input, "-o", target, "--force", "--password-stdin"},
                    PASSWORD + "\n");
     ASSERT_TRUE(cli.started());
     while (!temporaryFile(folder, cli.id())) {

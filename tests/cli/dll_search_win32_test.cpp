@@ -13,7 +13,7 @@ namespace {
 // programs take from System32 only loads none of them, and works.
 TEST(MorvaneCliDllSearch, ADllBesideTheProgramIsNeverLoaded) {
     TempFolder unpacked;
-    const PlantedDlls planted(unpacked, MORVANE_CLI,
+    const PlantedDlls planted(unpacked, MORVANE_SHIPPED_CLI,
                               {std::begin(SYSTEM32_ONLY_DLLS), std::end(SYSTEM32_ONLY_DLLS)});
     ASSERT_TRUE(planted.ready());
     TempFolder work;

@@ -83,30 +83,35 @@ TEST_P(Interrupted, RemovesItsTemporaryFilesAndChangesNothing) {
         std::vector<std::string> arguments;
         const TempFolder* writing;  // where its temporary file is written
         std::uintmax_t after;       // bytes that file holds when it is interrupted
+        CliBuild build;
     } runs[] = {
         {"encrypting, once its temporary file is there: while the key is derived",
          {"encrypt", input, "-o", folder.file("new.bin")},
          &folder,
-         0},
+         0,
+         CliBuild::Shipped},
         {"encrypting over a file, with --force",
          {"encrypt", input, "-o", folder.file("target.bin"), "--force"},
          &folder,
-         std::uintmax_t{8} << 20},
+         std::uintmax_t{8} << 20,
+         CliBuild::Tests},
         {"decrypting into the container's folder",
          {"decrypt", container, "-o", folder.file("opened.bin")},
          &folder,
-         std::uintmax_t{8} << 20},
+         std::uintmax_t{8} << 20,
+         CliBuild::Tests},
         {"decrypting into another folder",
          {"decrypt", container, "-o", elsewhere.file("opened.bin")},
          &elsewhere,
-         std::uintmax_t{8} << 20},
+         std::uintmax_t{8} << 20,
+         CliBuild::Tests},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
         const FolderState before = folderState(folder);
         std::vector<std::string> arguments = run.arguments;
         arguments.push_back("--password-stdin");
-        CliProcess cli(arguments, PASSWORD + "\n");
+        CliProcess cli(run.build, arguments, PASSWORD + "\n");
         ASSERT_TRUE(cli.started());
         std::optional<std::string> temporary;
         while (!(temporary = temporaryFile(*run.writing, cli.id())) ||
@@ -201,7 +206,8 @@ TEST(InterruptedByAnotherSignal, RemovesItsTemporaryFileAndEndsByIt) {
           Interruption{"SIGPROF", SIGPROF}}) {
         SCOPED_TRACE(interruption.name);
         const FolderState before = folderState(folder);
-        CliProcess cli({"encrypt", input, "-o", folder.file("new.bin"), "--password-stdin"},
+        CliProcess cli(CliBuild::Shipped,
+                       {"encrypt", input, "-o", folder.file("new.bin"), "--password-stdin"},
                        PASSWORD + "\n");
         ASSERT_TRUE(cli.started());
         while (!temporaryFile(folder, cli.id())) {
@@ -225,7 +231,8 @@ TEST(InterruptedAfterASwap, LeavesAFilePutUnderTheTemporaryNameAsItWas) {
     const std::string input = folder.file("原文.bin");
     writeFile(input, pattern(std::size_t{1} << 20));
     writeFile(folder.file("old.bin"), "the old target");
-    CliProcess cli({"encrypt", input, "-o", folder.file("old.bin"), "--force", "--password-stdin"},
+    CliProcess cli(CliBuild::Shipped,
+                   {"encrypt", input, "-o", folder.file("old.bin"), "--force", "--password-stdin"},
                    PASSWORD + "\n");
     ASSERT_TRUE(cli.started());
     std::optional<std::string> temporary;

@@ -120,8 +120,8 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
     const std::string target = folder.file("target");
     writeFile(input, someBytes(100'000));
     {
-        const CliRun sealed =
-            runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
+        const CliRun sealed = runMorvaneCli(
+            CliBuild::Shipped, {"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD);
         ASSERT_EQ(sealed.status, 0) << sealed.err;
     }
     writeFile(target, "the old target");
@@ -131,7 +131,8 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
         // The key derivation's memory is no call on a file: no reason of the system's.
         SCOPED_TRACE(command);
         const FolderState before = folderState(folder);
-        const CliRun run = CliProcess({command, file, "-o", target, "--force", "--password-stdin"},
+        const CliRun run = CliProcess(CliBuild::Shipped,
+                                      {command, file, "-o", target, "--force", "--password-stdin"},
                                       PASSWORD, {.limits = {{RLIMIT_AS, 128 * MIB}}})
                                .finish();
         EXPECT_EQ(run.status, 5);
@@ -153,7 +154,8 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
     // The longest password there may be: its line is read into memory.
     writeFile(passwordFile, std::string(64 * 1024, 'p') + "\n");
     const auto capped = [](const std::vector<std::string>& arguments, rlim_t cap) {
-        return CliProcess(arguments, "", {.limits = {{RLIMIT_AS, cap}}}).finish();
+        return CliProcess(CliBuild::Shipped, arguments, "", {.limits = {{RLIMIT_AS, cap}}})
+            .finish();
     };
     rlim_t least = 4 * MIB;
     while (capped({"--version"}, least).status != 0) {

@@ -47,7 +47,9 @@ TEST_F(CloseDuringOperationTest, CloseWhileEncryptingLeavesAWholeFileBehind) {
     writeFile(input, original);
     std::string encrypted = folder_.file("已加密_input.bin");
     {
-        MorvaneApp app({input});
+        // At the standard cost, whose key derivation gives the close the
+        // second it comes in.
+        MorvaneApp app({input}, shippedMorvaneExePath());
         ASSERT_TRUE(app.isUp());
         // The close comes while the file is being written.
         ASSERT_NO_FATAL_FAILURE(startEncrypting(app));

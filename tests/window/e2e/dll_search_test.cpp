@@ -37,7 +37,7 @@ std::vector<std::wstring> plantedNames() {
 // crypt32 seals, still seals and opens, an encryption goes through the
 // save dialog, the open dialog and the About box open.
 TEST_F(DllSearchTest, ADllBesideTheProgramIsNeverLoaded) {
-    const PlantedDlls planted(folder_, morvaneExePath(), plantedNames());
+    const PlantedDlls planted(folder_, shippedMorvaneExePath(), plantedNames());
     ASSERT_TRUE(planted.ready());
     writeFile(folder_.file("plain.txt"), "data");
     const std::string password = "口令 beside";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "built_path_win32.h"
+#include "platform/wide_text_win32.h"
 #include "temp_folder.h"
 #include "window/control_ids.h"
 #include "window/e2e/file_dialog.h"
@@ -28,6 +30,13 @@ inline std::vector<RoundTripStep> roundTripSteps(const std::string& name) {
         {"encrypt", ID_ENCRYPT_BUTTON, "已加密_" + name, "创建加密文件“"},
         {"decrypt", ID_DECRYPT_BUTTON, "已解密_" + name, "创建解密文件“"},
     };
+}
+
+// The morvane.exe that ships, at the standard key-derivation cost. The tests
+// start the tests' build of it (tests/programs/), at the cheapest, but for
+// what only the program that ships shows.
+inline std::string shippedMorvaneExePath() {
+    return narrowName(builtWindowsPath(MORVANE_SHIPPED_EXE));
 }
 
 // Every test starts its own morvane.exe and works in its own temporary

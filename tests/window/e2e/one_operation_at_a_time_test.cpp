@@ -36,7 +36,9 @@ TEST_F(OneOperationAtATimeTest, StartsDuringAnEncryptionStartNothing) {
     writeFile(input, original);
     const std::string encrypted = folder_.file("已加密_big.bin");
 
-    MorvaneApp app({input});
+    // At the standard cost, whose key derivation gives the starts below the
+    // second they come in.
+    MorvaneApp app({input}, shippedMorvaneExePath());
     ASSERT_TRUE(app.isUp());
     ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
     // A double click: the second arrives before the first is handled.

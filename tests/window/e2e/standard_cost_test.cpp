@@ -7,11 +7,11 @@ namespace {
 
 using StandardCostTest = E2eTest;
 
-// Tests write at the cheapest cost through the operations; only the programs
-// show what users' files get.
+// The tests' build writes at the cheapest cost; what users' files get is the
+// program's that ships.
 TEST_F(StandardCostTest, AFileEncryptedThroughTheWindowCarriesTheStandardCost) {
     writeFile(folder_.file("plain.txt"), "data");
-    MorvaneApp app;
+    MorvaneApp app({}, shippedMorvaneExePath());
     ASSERT_TRUE(app.isUp());
     std::string encrypted;
     ASSERT_NO_FATAL_FAILURE(encryptBeside(app, folder_, "plain.txt", "password", encrypted));
