@@ -1,6 +1,6 @@
 #include "cli/run_command_line.h"
 
-#include "cli/console_form_port.h"
+#include "cli/console_events.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/output_target.h"
@@ -11,8 +11,9 @@
 #include "cli/standard_data.h"
 #include "cli/stream_directions.h"
 #include "console/standard_streams.h"
-#include "operations/decrypt_operation.h"
-#include "operations/encrypt_operation.h"
+#include "operations/agreed_target.h"
+#include "operations/direct_operations.h"
+#include "operations/encryption.h"
 #include "pipeline/operation_settings.h"
 
 namespace {
@@ -32,47 +33,55 @@ int usageError(const UsageError& error) {
 // What the reader of standard output got before the run failed is a part of
 // the data: it has to know not to take it for the whole, unless it is the
 // reader that went.
-void decryptToStandardOutput(const OperationSettings& settings, ConsoleFormPort& port) {
+void decryptToStandardOutput(const std::string& file, const LockedText& password,
+                             const OperationSettings& settings, ConsoleEvents& events) {
     StandardOutputData data;
-    DecryptOperation(port, settings, data).run();
-    if (port.status() != ExitStatus::Done && data.written() > 0 && !standardOutputReaderGone()) {
+    decryptToStream(file, data, password, settings, events);
+    if (events.status() != ExitStatus::Done && data.written() > 0 && !standardOutputReaderGone()) {
         complain(say(STANDARD_OUTPUT_INCOMPLETE, {std::to_string(data.written())}));
     }
+}
+
+// What may stand at the target once the password is entered, which may have
+// taken a while: a file that appeared meanwhile is refused, as at the start,
+// and one that appears from now on is not one the user agreed to replace.
+// Nothing, said, when the output may not go there.
+std::optional<ExistingTarget> targetNow(const std::string& target, bool force,
+                                        ConsoleEvents& events) {
+    if (const std::optional<std::string> refusal = targetRefusal(target, force)) {
+        complain(*refusal);
+        events.refused();
+        return std::nullopt;
+    }
+    return agreedTarget(SaveChoice{target, force});
 }
 
 // The same operations as the window's, on this thread: their checks and
 // messages are the program's own. The output stands in the arguments before
 // the run begins, so a decryption into a file reads its container once.
 void runOperation(Command command, const OperationSettings& settings, const std::string& file,
-                  const std::string& target, ConsoleFormPort& port, const DerivedKeys* derived) {
-    switch (command) {
-        case Command::Encrypt:
-            if (file == STANDARD_STREAM) {
-                StandardInputData data;
-                EncryptOperation(port, settings, data).run();
-            } else {
-                EncryptOperation(port, settings, derived).run();
-            }
-            return;
-        case Command::Decrypt:
-            if (target == STANDARD_STREAM) return decryptToStandardOutput(settings, port);
-            DecryptOperation(port, settings, OutputChosen::BeforeCheck, derived).run();
-            return;
-        case Command::Verify:
-            DecryptOperation(port, settings, OutputChosen::Never, derived).run();
-            return;
+                  const std::string& target, bool force, const LockedText& password,
+                  ConsoleEvents& events, const DerivedKeys* derived) {
+    if (command == Command::Verify) return verifyFile(file, password, settings, derived, events);
+    if (target == STANDARD_STREAM) return decryptToStandardOutput(file, password, settings, events);
+    const std::optional<ExistingTarget> existing = targetNow(target, force, events);
+    if (!existing) return;
+    if (command == Command::Decrypt) {
+        return decryptFileTo(file, target, *existing, password, settings, derived, events);
     }
+    if (file != STANDARD_STREAM) {
+        return encryptFileTo(file, target, *existing, password, settings, derived, events);
+    }
+    StandardInputData data;
+    encryptStreamTo(data, target, *existing, password, settings, events);
 }
 
 // The window's checks of what was typed, made once for the whole run, as
 // they hold for every file alike.
 bool passwordsAccepted(const CommandLine& commandLine, const EnteredPasswords& entered) {
-    std::optional<Failure> problem;
-    if (entered.password.empty()) {
-        problem = Failure::EmptyPassword;
-    } else if (commandLine.command == Command::Encrypt && entered.password != entered.confirm) {
-        problem = Failure::PasswordsDiffer;
-    }
+    const std::optional<Failure> problem = typedPasswordsProblem(
+        entered.password,
+        commandLine.command == Command::Encrypt ? entered.confirm : entered.password);
     if (problem) complain(failureMessage(*problem));
     return !problem;
 }
@@ -124,12 +133,11 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
         const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];
-        ConsoleFormPort port(commandLine.files[i], target, commandLine.force, entered, place,
-                             outcome);
+        ConsoleEvents events(commandLine.files[i], target, place, outcome);
         const std::unique_ptr<DerivedKeys> derived = derivations ? derivations->take(i) : nullptr;
-        runOperation(commandLine.command, settings, commandLine.files[i], target, port,
-                     derived.get());
-        outcome.add(port.status(), port.passwordOpened());
+        runOperation(commandLine.command, settings, commandLine.files[i], target, commandLine.force,
+                     entered.password, events, derived.get());
+        outcome.add(events.status(), events.passwordOpened());
     }
     return exitWith(outcome.finish(commandLine.command == Command::Verify));
 }

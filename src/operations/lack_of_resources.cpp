@@ -1,15 +1,12 @@
 #include "operations/lack_of_resources.h"
 
-#include "operations/notify.h"
-#include "operations/program_title.h"
-
-void reportLackOfResources(FormPort& port, Failure failure) {
+void reportLackOfResources(OperationEvents& events, const Failed& failed) {
     // Telling it takes a little memory too; without that, the operation
     // ends unreported rather than in a crash, and the console program exits
     // with 1 all the same.
     try {
-        port.setTitle(PROGRAM_TITLE);
-        notify(port, failureMessage(failure), MessageKind::Error);
+        events.stageReached(Stage::Done);
+        events.ended(failed);
     } catch (const std::bad_alloc&) {
     } catch (const std::system_error&) {
     }

@@ -1,5 +1,7 @@
 #include "operations/messages.h"
 
+#include "operations/program_title.h"
+
 const char* failureMessage(Failure failure) {
     switch (failure) {
         case Failure::EmptyPassword:
@@ -51,4 +53,30 @@ std::string decryptedMessage(const std::string& output) {
 
 std::string verifiedMessage(const std::string& file) {
     return "校验加密文件“" + file + "”成功！";
+}
+
+std::string successMessage(const Succeeded& succeeded) {
+    switch (succeeded.work) {
+        case Succeeded::Work::Encrypted:
+            return encryptedMessage(succeeded.file);
+        case Succeeded::Work::Decrypted:
+            return decryptedMessage(succeeded.file);
+        case Succeeded::Work::Verified:
+            break;
+    }
+    return verifiedMessage(succeeded.file);
+}
+
+const std::string& stageTitle(Stage stage) {
+    switch (stage) {
+        case Stage::Checking:
+            return CHECKING_TITLE;
+        case Stage::Encrypting:
+            return ENCRYPTING_TITLE;
+        case Stage::Decrypting:
+            return DECRYPTING_TITLE;
+        case Stage::Done:
+            break;
+    }
+    return PROGRAM_TITLE;
 }

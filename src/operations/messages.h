@@ -3,21 +3,11 @@
 #include <string>
 
 #include "container/verdict.h"
+#include "operations/failure.h"
+#include "operations/outcome.h"
 
-// Every way an operation can fail that it tells the user of, each with its
-// one message.
-enum class Failure {
-    EmptyPassword,
-    PasswordsDiffer,
-    InputMissing,
-    InputUnreadable,
-    EncryptedFileNotCreated,
-    ContainerUnreadable,
-    NotContainer,
-    WrongPassword,
-    Tampered,
-    DecryptedFileNotCreated,
-};
+// The window's words for what operations report: its titles and the
+// messages of its boxes, exactly as the user has always seen them.
 
 const char* failureMessage(Failure failure);
 
@@ -29,3 +19,7 @@ Failure containerFailure(Verdict verdict);
 std::string encryptedMessage(const std::string& output);
 std::string decryptedMessage(const std::string& output);
 std::string verifiedMessage(const std::string& file);
+std::string successMessage(const Succeeded& succeeded);
+
+// The main window's title at each stage of an operation.
+const std::string& stageTitle(Stage stage);

@@ -2,15 +2,17 @@
 
 #include <cstdint>
 
-#include "operations/form_port.h"
+#include "operations/operation_events.h"
 #include "pipeline/data_progress.h"
 
-// The progress of one operation on the port: of unknown length from the
+// The progress of one operation told to its front end: of unknown length from the
 // start, then bytes done of a total, and nothing once the operation ends,
 // whichever way it does.
 class OperationProgress {
   public:
-    explicit OperationProgress(FormPort& port) : port_(port) { show(Progress::State::Unknown); }
+    explicit OperationProgress(OperationEvents& events) : events_(events) {
+        show(Progress::State::Unknown);
+    }
     OperationProgress(const OperationProgress&) = delete;
     OperationProgress& operator=(const OperationProgress&) = delete;
     ~OperationProgress() { end(); }
@@ -18,7 +20,7 @@ class OperationProgress {
     // Reports bytes of the data done of `total`.
     DataProgress of(std::uint64_t total) {
         return [this, total](std::uint64_t done) {
-            port_.showProgress({Progress::State::Partial, done, total});
+            events_.progressed({Progress::State::Partial, done, total});
             shown_ = Progress::State::Partial;
         };
     }
@@ -29,10 +31,17 @@ class OperationProgress {
 
   private:
     void show(Progress::State state) {
-        port_.showProgress({state, 0, 0});
+        events_.progressed({state, 0, 0});
         shown_ = state;
     }
 
-    FormPort& port_;
+    OperationEvents& events_;
     Progress::State shown_ = Progress::State::None;
 };
+
+// Tells how an operation ended that could not go on: a failure with the
+// progress shown failed for as long as its message is; a stop with nothing.
+inline void endEarly(OperationEvents& events, OperationProgress& progress, const Ending& ending) {
+    if (std::holds_alternative<Failed>(ending)) progress.failed();
+    events.ended(outcomeOf(ending));
+}

@@ -88,8 +88,9 @@ OpenedData openSegments(const ContainerReader& reader, const RecordsHead& head, 
                         const OperationSettings& settings, const DataProgress& progress,
                         SinkOrder order) {
     SegmentOpening opening(reader, sink, order);
-    SegmentPipeline pipeline(*reader.layout(), settings.threads, order, progress);
+    SegmentPipeline pipeline(*reader.layout(), settings.threads, order, progress, settings.stop);
     if (!pipeline.run(opening)) {
+        if (settings.stop.stop_requested()) return {Verdict::Unreadable, false, true};
         // A file that cannot be read says nothing of whether it was altered.
         if (opening.unreadable()) return {Verdict::Unreadable, false};
         if (opening.unauthentic()) return {Verdict::Tampered, false};

@@ -9,8 +9,9 @@
 #include "pipeline/sink_order.h"
 
 struct OpenedData {
-    Verdict verdict;  // Sound, Tampered or Unreadable
-    bool written;     // the sink took every byte of the data
+    Verdict verdict;       // Sound, Tampered or Unreadable
+    bool written;          // the sink took every byte of the data
+    bool stopped = false;  // the settings' stop was asked for: no verdict
 };
 
 // Opens every segment of an encrypted file whose records head was checked

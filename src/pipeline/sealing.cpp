@@ -104,11 +104,12 @@ SealOutcome sealSegments(SealSource& source, ContainerWriter& writer,
     SegmentSealing sealing(source, writer, layout);
     std::optional<SegmentPipeline> pipeline;
     if (layout) {
-        pipeline.emplace(*layout, settings.threads, SinkOrder::AsMade, progress);
+        pipeline.emplace(*layout, settings.threads, SinkOrder::AsMade, progress, settings.stop);
     } else {
-        pipeline.emplace(settings.threads, SinkOrder::AsMade, progress);
+        pipeline.emplace(settings.threads, SinkOrder::AsMade, progress, settings.stop);
     }
     const bool done = pipeline->run(sealing);
+    if (!done && settings.stop.stop_requested()) return SealOutcome::Stopped;
     if (sealing.inputFailed()) return SealOutcome::InputFailed;
     if (!done) return SealOutcome::OutputFailed;
     // The digest matches whatever was read, a mix of two versions too: only

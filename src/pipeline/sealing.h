@@ -10,7 +10,8 @@
 
 class ContainerWriter;
 
-enum class SealOutcome { Sealed, InputFailed, OutputFailed };
+// Stopped: the settings' stop was asked for before the data was sealed.
+enum class SealOutcome { Sealed, InputFailed, OutputFailed, Stopped };
 
 // What one read of the data gave.
 struct DataRead {

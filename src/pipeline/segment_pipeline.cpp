@@ -24,18 +24,21 @@ std::uint64_t dataOf(std::uint64_t streamSize) {
 }  // namespace
 
 SegmentPipeline::SegmentPipeline(const SegmentLayout& layout, std::size_t threads, SinkOrder order,
-                                 const DataProgress& progress)
-    : SegmentPipeline(std::optional(layout), threads, order, progress) {}
+                                 const DataProgress& progress, std::stop_token stop)
+    : SegmentPipeline(std::optional(layout), threads, order, progress, std::move(stop)) {}
 
-SegmentPipeline::SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress)
-    : SegmentPipeline(std::nullopt, threads, order, progress) {}
+SegmentPipeline::SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress,
+                                 std::stop_token stop)
+    : SegmentPipeline(std::nullopt, threads, order, progress, std::move(stop)) {}
 
 SegmentPipeline::SegmentPipeline(std::optional<SegmentLayout> layout, std::size_t threads,
-                                 SinkOrder order, const DataProgress& progress)
+                                 SinkOrder order, const DataProgress& progress,
+                                 std::stop_token stop)
     : inOrder_(!layout),
       roomSealed_(layout ? layout->sealedSize(0) : SEALED_SEGMENT_SIZE),
       roomPlain_(layout ? layout->plainSize(0) : SEGMENT_SIZE),
       progress_(progress),
+      stop_(std::move(stop)),
       begun_(AHEAD),
       layout_(layout),
       order_(order) {
@@ -127,6 +130,11 @@ std::optional<std::pair<std::uint64_t, SegmentExtent>> SegmentPipeline::take(Seg
 }
 
 std::optional<std::uint64_t> SegmentPipeline::claim() {
+    // A segment takes a thread a few milliseconds: a stop is seen that soon.
+    if (stop_.stop_requested()) {
+        stop();
+        return std::nullopt;
+    }
     std::unique_lock lock(mutex_);
     const auto done = [&] { return stopped_ || (layout_ && claimed_ == layout_->segments()); };
     advanced_.wait(lock, [&] { return done() || claimed_ < added_ + AHEAD; });

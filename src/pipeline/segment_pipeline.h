@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,11 +85,13 @@ class SegmentPipeline {
   public:
     // Up to `threads`, the caller's among them, for a stream of this layout.
     // The rooms are made here, before any thread, so that memory too short
-    // for both goes to them.
+    // for both goes to them. Once `stop` is asked, no thread takes another
+    // segment.
     SegmentPipeline(const SegmentLayout& layout, std::size_t threads, SinkOrder order,
-                    const DataProgress& progress);
+                    const DataProgress& progress, std::stop_token stop);
     // For a stream read in order, whose layout is learnt at its end.
-    SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress);
+    SegmentPipeline(std::size_t threads, SinkOrder order, const DataProgress& progress,
+                    std::stop_token stop);
     SegmentPipeline(const SegmentPipeline&) = delete;
     SegmentPipeline& operator=(const SegmentPipeline&) = delete;
     ~SegmentPipeline();
@@ -122,11 +125,11 @@ class SegmentPipeline {
     };
 
     SegmentPipeline(std::optional<SegmentLayout> layout, std::size_t threads, SinkOrder order,
-                    const DataProgress& progress);
+                    const DataProgress& progress, std::stop_token stop);
     SegmentRoom room(std::size_t thread);
     void serve(SegmentWork& work, std::size_t thread);
     // The next segment and its extent, read; nothing once the stream is
-    // done or the pipeline stopped.
+    // done or the pipeline stopped, or asked to stop.
     std::optional<std::pair<std::uint64_t, SegmentExtent>> take(SegmentWork& work,
                                                                 std::size_t thread);
     std::optional<std::uint64_t> claim();
@@ -150,6 +153,7 @@ class SegmentPipeline {
     const std::size_t roomSealed_;
     const std::size_t roomPlain_;
     const DataProgress& progress_;
+    const std::stop_token stop_;
     std::vector<std::unique_ptr<unsigned char[]>> rooms_;
     SegmentDigest digest_;
     std::vector<Begun> begun_;  // segment i's at i % its size

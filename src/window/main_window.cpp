@@ -279,12 +279,13 @@ void MainWindow::onWorkerDone() {
 
 // Windows may end the process at any moment once this returns, which would
 // leave an operation's temporary file behind: the operation is stopped at
-// its next step, removes what it was writing as it unwinds and ends, its
-// last calls answered here meanwhile, and then the program ends. A worker
+// its next step, removes what it was writing and ends, its last calls
+// answered here meanwhile, and then the program ends. A worker
 // that waits for a box or dialog of its own, inside whose message loop this
 // runs, cannot go on until this returns; it is stopped when it does, if
 // the process is still there.
 void MainWindow::onSessionEnd() {
+    operationStop_.request_stop();
     port_->stopOperations();
     closeRequested_ = true;
     if (!operationRunning_) {
@@ -328,11 +329,11 @@ void MainWindow::startOperation() {
     setOperationButtonsEnabled(window_, false);
     refreshCursor(window_);
     ResetEvent(workerIdle_.get());
-    startWorker([this, window = window_, idle = workerIdle_.get()] {
-        try {
-            Operation(*port_, OperationSettings::standard()).run();
-        } catch (const OperationStopped&) {
-        }
+    operationStop_ = std::stop_source();
+    OperationSettings settings = OperationSettings::standard();
+    settings.stop = operationStop_.get_token();
+    startWorker([this, settings, window = window_, idle = workerIdle_.get()] {
+        Operation(*port_, settings).run();
         SetEvent(idle);
         PostMessageW(window, WORKER_DONE_MESSAGE, 0, 0);
     });

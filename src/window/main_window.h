@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ class MainWindow {
     std::optional<FocusMemory> focus_;
     UniqueFont font_;
     bool operationRunning_ = false;
+    // The stop of the operation at work, or of the last one.
+    std::stop_source operationStop_;
     bool closeRequested_ = false;
     // Set while no worker runs: the worker sets it as the last thing it
     // does, so that its end is known from the worker itself.

@@ -64,12 +64,6 @@ std::optional<SaveChoice> WindowFormPort::runSaveDialog(const SaveDialogPreset& 
     return SaveChoice{*path, true};
 }
 
-// The reports of work under way are where an operation can stop with nothing
-// half done: the pipeline makes them between segments. Those of its end are
-// made as it unwinds, and never throw.
 void WindowFormPort::showProgress(const Progress& progress) {
-    const bool underWay =
-        progress.state == Progress::State::Unknown || progress.state == Progress::State::Partial;
-    if (stopped_ && underWay) throw OperationStopped{};
     onUiThread([&] { taskbar_.show(main_, progress); });
 }

@@ -9,12 +9,6 @@
 #include "window/carried_calls.h"
 #include "window/taskbar_progress.h"
 
-// Thrown from a report of work under way once operations have been told to
-// stop: it unwinds the operation from where it stands, what it was writing
-// removed on the way, and ends it with no message. The pipeline takes such
-// a throw from its progress between segments and throws it on.
-struct OperationStopped {};
-
 // FormPort on the main window's controls. Controls belong to the UI thread,
 // so a call from any other thread is carried over to it (CarriedCalls) and
 // waits for its result; on the UI thread itself a call runs at once.
@@ -31,7 +25,6 @@ class WindowFormPort final : public FormPort {
     void showMessageBox(const std::string& text, MessageKind kind,
                         const std::string& title) override;
     std::optional<SaveChoice> runSaveDialog(const SaveDialogPreset& preset) override;
-    // Throws OperationStopped for work under way once stopped.
     void showProgress(const Progress& progress) override;
 
     // Runs the call on the UI thread, from any thread, and returns once it ran.
@@ -39,9 +32,9 @@ class WindowFormPort final : public FormPort {
     // For the window's PORT_CALL_MESSAGE.
     CarriedCalls& carriedCalls() { return carried_; }
 
-    // On the UI thread, for good: an operation at work stops at its next
-    // report, and what it asks from then on shows nothing and waits for no
-    // one, as a message box or save dialog would.
+    // On the UI thread, for good, once the operation at work was told to
+    // stop (OperationSettings' stop): what it asks from then on shows
+    // nothing and waits for no one, as a message box or save dialog would.
     void stopOperations() { stopped_ = true; }
 
   private:

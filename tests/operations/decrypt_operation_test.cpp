@@ -198,8 +198,7 @@ TEST_F(DecryptOperationTest, AlteredTruncatedOrExtendedFilesAreTampered) {
         EXPECT_EQ(events.back(), "title Morvane");
         expectNoOutput();
         // Decrypted as it is checked, the output is never put in place.
-        const ScriptedFormPort once =
-            decryptFile(encrypted, output, "secret", OutputChosen::BeforeCheck);
+        const ScriptedFormPort once = decryptFileKnownBefore(encrypted, output, "secret");
         EXPECT_EQ(once.boxes(), std::vector<std::string>{errorBox("文件已经被非法篡改！")});
         EXPECT_EQ(once.eventsOf("title").back(), "title Morvane");
         expectNoOutput();

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "container/byte_source.h"
+#include "operations/agreed_target.h"
 #include "operations/decrypt_operation.h"
+#include "operations/direct_operations.h"
 #include "operations/encrypt_operation.h"
+#include "operations/form_wording.h"
+#include "operations/path_parts.h"
 #include "pipeline/byte_stream.h"
 #include "scripted_form_port.h"
 
@@ -26,13 +30,35 @@ inline ScriptedFormPort encryptFile(const std::string& input, const std::string&
 }
 
 inline ScriptedFormPort decryptFile(const std::string& input, const std::string& output,
-                                    const std::string& password,
-                                    OutputChosen chosen = OutputChosen::AfterCheck) {
+                                    const std::string& password) {
     ScriptedFormPort port;
     port.path = input;
     port.password = password;
     port.saveDialog = confirmWith(output);
-    DecryptOperation(port, cheapestSettings(), chosen).run();
+    DecryptOperation(port, cheapestSettings()).run();
+    return port;
+}
+
+// The output that a front end with no dialog knows before it starts, as
+// the port's script would confirm it, and what it may replace.
+inline std::pair<std::string, ExistingTarget> outputKnownBefore(ScriptedFormPort& port,
+                                                                const std::string& prefix) {
+    const std::string output = *port.saveDialog(savePreset(port.path, prefix));
+    return {output, *agreedTarget(SaveChoice{output, port.leaveToReplace})};
+}
+
+// A decryption into an output known before it starts, checked as it is
+// written, as morvane-cli decrypts into a file.
+inline ScriptedFormPort decryptFileKnownBefore(const std::string& input, const std::string& output,
+                                               const std::string& password) {
+    ScriptedFormPort port;
+    port.path = input;
+    port.password = password;
+    port.saveDialog = confirmWith(output);
+    FormWording events(port);
+    const auto [target, existing] = outputKnownBefore(port, DECRYPTED_PREFIX);
+    decryptFileTo(input, target, existing, LockedText(std::string(password)), cheapestSettings(),
+                  nullptr, events);
     return port;
 }
 
@@ -60,27 +86,35 @@ inline bool encrypts(OperationWay way) {
 }
 
 // Runs the operation of that way at the cheapest cost: a pipe's data comes
-// from `stream`, a decryption into a pipe goes to `sink`.
+// from `stream`, a decryption into a pipe goes to `sink`. The ways with no
+// dialog take their output from the port's script before they start.
 inline void runOperation(OperationWay way, ScriptedFormPort& port, ByteStream& stream,
                          ByteSink& sink) {
+    FormWording events(port);
+    const auto password = [&] { return LockedText(std::string(port.password)); };
     switch (way) {
         case OperationWay::EncryptFile:
             EncryptOperation(port, cheapestSettings()).run();
             return;
-        case OperationWay::EncryptPipe:
-            EncryptOperation(port, cheapestSettings(), stream).run();
+        case OperationWay::EncryptPipe: {
+            const auto [output, existing] = outputKnownBefore(port, ENCRYPTED_PREFIX);
+            encryptStreamTo(stream, output, existing, password(), cheapestSettings(), events);
             return;
+        }
         case OperationWay::DecryptAfterCheck:
             DecryptOperation(port, cheapestSettings()).run();
             return;
-        case OperationWay::DecryptBeforeCheck:
-            DecryptOperation(port, cheapestSettings(), OutputChosen::BeforeCheck).run();
+        case OperationWay::DecryptBeforeCheck: {
+            const auto [output, existing] = outputKnownBefore(port, DECRYPTED_PREFIX);
+            decryptFileTo(port.path, output, existing, password(), cheapestSettings(), nullptr,
+                          events);
             return;
+        }
         case OperationWay::Verify:
-            DecryptOperation(port, cheapestSettings(), OutputChosen::Never).run();
+            verifyFile(port.path, password(), cheapestSettings(), nullptr, events);
             return;
         case OperationWay::DecryptIntoPipe:
-            DecryptOperation(port, cheapestSettings(), sink).run();
+            decryptToStream(port.path, sink, password(), cheapestSettings(), events);
             return;
     }
 }

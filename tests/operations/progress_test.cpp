@@ -68,10 +68,7 @@ TEST_F(ProgressTest, EachOperationReportsItsWayToTheTotal) {
          [&] { return decryptFile(encrypted, elsewhere.file("out.bin"), "secret"); },
          {State::Unknown, State::Partial, State::None, State::Partial, State::None}},
         {"decrypt with the output chosen before: checked as it is written",
-         [&] {
-             return decryptFile(encrypted, elsewhere.file("out.bin"), "secret",
-                                OutputChosen::BeforeCheck);
-         },
+         [&] { return decryptFileKnownBefore(encrypted, elsewhere.file("out.bin"), "secret"); },
          {State::Unknown, State::Partial, State::None}},
         {"decrypt with a wrong password",
          [&] { return decryptFile(encrypted, folder.file("x.bin"), "wrong"); },
