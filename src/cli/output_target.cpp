@@ -2,6 +2,7 @@
 
 #include "cli/phrases.h"
 #include "cli/restored_name.h"
+#include "console/device_names.h"
 #include "operations/agreed_target.h"
 #include "operations/path_parts.h"
 #include "platform/failure_reason.h"
@@ -114,6 +115,12 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
     return targets;
 }
 
+std::optional<std::string> nameRefusal(const std::string& target) {
+    if (pathNamesDevice(target)) return say(OUTPUT_NAMES_A_DEVICE, {target});
+    if (takesTemporaryName(target)) return say(OUTPUT_TAKES_TEMPORARY_NAME, {target});
+    return std::nullopt;
+}
+
 std::optional<std::string> targetRefusal(const std::string& target, bool force) {
     if (!nameFitsItsFolder(target)) return say(NAME_TOO_LONG, {target});
     switch (targetUse(target, force)) {
@@ -122,6 +129,8 @@ std::optional<std::string> targetRefusal(const std::string& target, bool force) 
             return std::nullopt;
         case TargetUse::NeedsLeave:
             return say(OUTPUT_EXISTS, {target});
+        case TargetUse::TemporaryName:
+            return say(OUTPUT_TAKES_TEMPORARY_NAME, {target});
         case TargetUse::Never:
             break;
     }

@@ -28,6 +28,12 @@ OutputTargets outputTargets(const CommandLine& commandLine);
 // Whether -o OUT names a folder by its form alone: it ends in a separator.
 bool namesFolderByForm(const std::string& output);
 
+// Why no output may take the name of `target`, whatever is there now, as a
+// line for complain(), or nothing when one may: Windows keeps it for a
+// device, or it has the form of our temporary files' names, which the
+// sweep of leftovers removes (agreed_target.h).
+std::optional<std::string> nameRefusal(const std::string& target);
+
 // Why the output may not go to `target`, as a line for complain(), or
 // nothing when it may: --force is the leave to replace (see targetUse); a
 // name longer than its folder takes is refused whatever is there.

@@ -72,6 +72,13 @@ const Phrase STANDARD_OUTPUT_IS_THE_PASSWORD_FILE{
     "标准输出就是密码文件“{1}”；数据不会写进它"};
 const Phrase NAME_TOO_LONG{"the name of “{1}” is longer than its folder's file system takes",
                            "“{1}”的名字超过了它所在文件夹的文件系统允许的长度"};
+const Phrase OUTPUT_NAMES_A_DEVICE{
+    "“{1}” is a device name: Windows keeps it for a device in every folder, and no file has it",
+    "“{1}”是设备名：Windows 在每个文件夹里都把它留给设备，没有文件能用这个名字"};
+const Phrase OUTPUT_TAKES_TEMPORARY_NAME{
+    "“{1}” has the form of the temporary files' names (.morvane-PID-N.tmp), which a later run "
+    "removes as left over",
+    "“{1}”是临时文件名字的形式（.morvane-PID-N.tmp），以后的运行会把它当作遗留的临时文件删掉"};
 const Phrase FOLDER_MISSING{"the folder “{1}” does not exist", "文件夹“{1}”不存在"};
 const Phrase FOLDER_OF_OUTPUT_MISSING{"the folder “{1}” of “{2}” does not exist",
                                       "“{2}”所在的文件夹“{1}”不存在"};

@@ -42,6 +42,8 @@ extern const Phrase OUTPUT_IS_STANDARD_INPUT;  // {1} the output
 extern const Phrase STANDARD_OUTPUT_IS_AN_INPUT;           // {1} the input
 extern const Phrase STANDARD_OUTPUT_IS_THE_PASSWORD_FILE;  // {1} the file
 extern const Phrase NAME_TOO_LONG;                         // {1} the output
+extern const Phrase OUTPUT_NAMES_A_DEVICE;                 // {1} the output
+extern const Phrase OUTPUT_TAKES_TEMPORARY_NAME;           // {1} the output
 extern const Phrase FOLDER_MISSING;                        // {1} the folder
 extern const Phrase FOLDER_OF_OUTPUT_MISSING;              // {1} the folder, {2} the output
 extern const Phrase NOT_A_FOLDER;                          // {1} the name

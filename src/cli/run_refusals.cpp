@@ -12,11 +12,27 @@ std::optional<std::string> outputRefusal(const std::string& target, bool force) 
     return targetRefusal(target, force);
 }
 
+// Why outputs may not take the names planned for them, one line for each.
+std::vector<std::string> nameRefusals(const std::vector<std::string>& targets) {
+    std::vector<std::string> refusals;
+    for (const std::string& target : targets) {
+        if (target == STANDARD_STREAM) continue;
+        if (std::optional<std::string> refusal = nameRefusal(target)) {
+            refusals.push_back(std::move(*refusal));
+        }
+    }
+    return refusals;
+}
+
 }  // namespace
 
 std::vector<std::string> runRefusals(const CommandLine& commandLine,
                                      const std::vector<std::string>& targets) {
     if (std::optional<std::string> refusal = standardOutputRefusal(commandLine)) return {*refusal};
+    // A device's name is no file's: two of them are not one file either.
+    if (std::vector<std::string> refusals = nameRefusals(targets); !refusals.empty()) {
+        return refusals;
+    }
     if (std::optional<std::string> refusal = sameFileRefusal(commandLine, targets)) {
         return {*refusal};
     }

@@ -11,9 +11,16 @@
 // --force): take a name where nothing is, and then refuse a file that
 // appears there meanwhile; replace the file or link (dangling or not) that
 // is there, and only that, with leave; never replace a folder, a device, a
-// pipe or a socket.
-enum class TargetUse { Free, Replace, NeedsLeave, Never };
+// pipe or a socket; and never take the name of a temporary file of ours.
+enum class TargetUse { Free, Replace, NeedsLeave, Never, TemporaryName };
 TargetUse targetUse(const std::string& target, bool leaveToReplace);
+
+// Whether the output would be named as our temporary files are
+// (.morvane-PID-N.tmp, platform/temporary_name.h): the sweep of leftovers
+// would take it for the file of a run that ended, and remove it. On Windows
+// as the file system names it: without the dots and spaces that end it,
+// in either case.
+bool takesTemporaryName(const std::string& target);
 
 // What the save dialog's answer agreed to, read when it closes: with leave,
 // to replace what is there then; without, only a name where nothing is.

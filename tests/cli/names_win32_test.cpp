@@ -1,9 +1,11 @@
 // morvane-cli.exe takes the names it is given as they are, and reads and
 // writes only files on a disk: the names that Windows keeps for devices,
 // in any folder and with any extension, the device namespaces, and names
-// that are not valid UTF-16 are refused with the messages of a file that
-// is not there or cannot be made, and nothing is read, written or replaced;
-// a password file is a file or a named pipe, never a device.
+// that are not valid UTF-16 are refused, and nothing is read, written or
+// replaced: as inputs with the messages of a file that is not there, as
+// outputs before the password as devices' names (or, not being text, with
+// the message of a file that cannot be made); a password file is a file or
+// a named pipe, never a device.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -85,9 +87,14 @@ TEST_F(WindowsNames, ADeviceIsNoInput) {
     }
 }
 
-// Not an existing file that --force would replace: a file that cannot be
-// made; in a device namespace, whose folder is none, refused before the
-// password is asked for.
+std::string deviceName(const std::string& output) {
+    return "morvane-cli: “" + output +
+           "” is a device name: Windows keeps it for a device in every folder, and no file has "
+           "it\n";
+}
+
+// Not an existing file that --force would replace: refused before the
+// password is asked for, as a device's name.
 TEST_F(WindowsNames, ADeviceIsNoOutputWithOrWithoutForce) {
     const FolderState before = folderState(folder);
     for (const std::string& device : NAMESPACE_PATHS) {
@@ -103,17 +110,56 @@ TEST_F(WindowsNames, ADeviceIsNoOutputWithOrWithoutForce) {
     }
     for (const std::string& device : keptNames(folder)) {
         for (const bool force : {false, true}) {
-            for (const auto& [command, file, message] :
-                 {std::tuple{"encrypt", input, "创建加密文件失败！"},
-                  std::tuple{"decrypt", container, "创建解密文件失败！"}}) {
+            for (const auto& [command, file] :
+                 {std::pair{"encrypt", input}, std::pair{"decrypt", container}}) {
                 SCOPED_TRACE(std::string(command) + (force ? " --force " : " ") + device);
                 std::vector<std::string> arguments = {command, file, "-o", device};
                 if (force) arguments.push_back("--force");
                 const CliRun refused = run(arguments);
-                expectRefused(refused, file, message);
+                EXPECT_EQ(refused.status, 2);
+                EXPECT_EQ(refused.out, "");
+                EXPECT_EQ(refused.err, deviceName(device));
                 EXPECT_EQ(folderState(folder), before);
             }
         }
+    }
+}
+
+// The names that outputs are given, beside their inputs, in a folder, or
+// back from their containers: each device's name among them is refused as
+// one before the password, the whole run with it; two of them are not
+// taken for one file.
+TEST_F(WindowsNames, ADeviceNameGivenToAnOutputRefusesTheRun) {
+    std::filesystem::copy_file(fsPath(container), fsPath(folder.file("已加密_aux")));
+    std::filesystem::create_directory(fsPath(folder.file("o")));
+    const FolderState before = treeState(folder);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string err;
+    } runs[] = {
+        {"given back beside its container",
+         {"decrypt", folder.file("已加密_aux"), "--restore-names"},
+         deviceName(folder.file("aux"))},
+        {"given back in a folder, beside a sound one",
+         {"decrypt", container, folder.file("已加密_aux"), "--restore-names", "-o",
+          folder.file("o")},
+         deviceName(folder.file("o\\aux"))},
+        {"-o in a folder",
+         {"encrypt", input, "-o", folder.file("o\\COM1")},
+         deviceName(folder.file("o\\COM1"))},
+        {"two given back at once",
+         {"decrypt", folder.file("CON.enc"), folder.file("nul.txt.enc"), "--restore-names", "-o",
+          folder.file("o")},
+         deviceName(folder.file("o\\CON")) + deviceName(folder.file("o\\nul.txt"))},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        const CliRun refused = run(r.arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, r.err);
+        EXPECT_EQ(treeState(folder), before);
     }
 }
 
