@@ -123,6 +123,60 @@ TEST(SameFile, AnOutputThatIsAnInputOrTwoOutputsThatAreOneAreRefused) {
     expectRefused(collisions, makeFiles);
 }
 
+// What only looks alike is not one file: outputs of one name in two
+// folders, and where links are made, a link at an output (replaced itself,
+// not the file it leads to) that leads to an input, or two that lead to one
+// file. Each run goes on, and what the links led to stays as it was.
+TEST(SameFile, OutputsThatOnlyLookAlikeAreNotRefused) {
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;  // "$F" the folder, as in command_cases.h
+        std::vector<std::string> outputs;    // by name from the folder, files once it ran
+    } runs[] = {
+        {"one name in two folders",
+         {"encrypt", "$F/a.txt", "$F/sub/a.txt"},
+         {"已加密_a.txt", "sub/已加密_a.txt"}},
+#ifndef _WIN32
+        {"-o a link to the input, with --force",
+         {"encrypt", "$F/a.txt", "-o", "$F/to a", "--force"},
+         {"to a"}},
+        {"two outputs that are links to one file, with --force",
+         {"encrypt", "$F/b", "$F/sub/b", "--force"},
+         {"已加密_b", "sub/已加密_b"}},
+#endif
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        TempFolder folder;
+        writeFile(folder.file("a.txt"), "alpha\n");
+        writeFile(folder.file("b"), "bravo\n");
+        writeFile(folder.file("key"), PASSWORD + "\n");
+        std::filesystem::create_directory(fsPath(folder.file("sub")));
+        writeFile(folder.file("sub/a.txt"), "another alpha\n");
+        writeFile(folder.file("sub/b"), "another bravo\n");
+#ifndef _WIN32
+        writeFile(folder.file("precious"), "precious\n");
+        std::filesystem::create_symlink("a.txt", fsPath(folder.file("to a")));
+        std::filesystem::create_symlink("precious", fsPath(folder.file("已加密_b")));
+        std::filesystem::create_symlink("../precious", fsPath(folder.file("sub/已加密_b")));
+#endif
+        std::vector<std::string> arguments;
+        for (const std::string& argument : r.arguments) {
+            arguments.push_back(inFolder(folder, argument));
+        }
+        arguments.insert(arguments.end(), {"--password-file", folder.file("key")});
+        const CliRun run = runMorvaneCli(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const std::string& output : r.outputs) {
+            EXPECT_EQ(folderEntry(folder.file(output)).kind, "file") << output;
+        }
+        EXPECT_EQ(readFile(folder.file("a.txt")), "alpha\n");
+#ifndef _WIN32
+        EXPECT_EQ(readFile(folder.file("precious")), "precious\n");
+#endif
+    }
+}
+
 #ifndef _WIN32
 // Standard input that is a file, redirected: the file is an input too.
 TEST(SameFile, AnOutputThatIsStandardInputIsRefused) {
