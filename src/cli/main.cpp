@@ -5,12 +5,14 @@
 #include "cli/phrases.h"
 #include "cli/run_command_line.h"
 #include "console/main_arguments.h"
+#include "platform/core_dumps.h"
 #include "platform/temporary_files.h"
 #ifndef _WIN32
 #include "console/write_signals.h"
 #endif
 
 int main(int argc, char** argv) {
+    refuseMemoryDumps();
     removeTemporaryFilesWhenInterrupted();
 #ifndef _WIN32
     failWritesInsteadOfEnding();

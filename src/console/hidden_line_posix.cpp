@@ -6,6 +6,7 @@
 #include "console/hidden_line.h"
 #include "console/read_line_posix.h"
 #include "console/write_all_posix.h"
+#include "platform/ending_signals_posix.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ namespace {
 // the prompt must not leave the user's shell typing blind.
 int quietTerminal = -1;
 termios shownMode;
-
-constexpr int INTERRUPTING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void restoreTerminalAndResend(int signal) {
     tcsetattr(quietTerminal, TCSANOW, &shownMode);
@@ -56,8 +55,14 @@ class EchoOff {
         quietTerminal = fd_;
         struct sigaction restore {};
         restore.sa_handler = restoreTerminalAndResend;
-        for (std::size_t i = 0; i < std::size(INTERRUPTING_SIGNALS); ++i) {
-            sigaction(INTERRUPTING_SIGNALS[i], &restore, &previous_[i]);
+        // A signal that the process was started ignoring (nohup) stays
+        // ignored: it ends nothing.
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            if (sigaction(ENDING_SIGNALS[i], nullptr, &previous_[i]) != 0 ||
+                previous_[i].sa_handler == SIG_IGN) {
+                continue;
+            }
+            sigaction(ENDING_SIGNALS[i], &restore, nullptr);
         }
         termios quiet = shownMode;
         quiet.c_lflag &= ~(ECHO | ECHOE | ECHOK);
@@ -69,8 +74,8 @@ class EchoOff {
     ~EchoOff() {
         if (quietTerminal < 0) return;
         tcsetattr(fd_, TCSADRAIN, &shownMode);
-        for (std::size_t i = 0; i < std::size(INTERRUPTING_SIGNALS); ++i) {
-            sigaction(INTERRUPTING_SIGNALS[i], &previous_[i], nullptr);
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            sigaction(ENDING_SIGNALS[i], &previous_[i], nullptr);
         }
         quietTerminal = -1;
     }
@@ -79,7 +84,7 @@ class EchoOff {
   private:
     int fd_;
     bool active_ = false;
-    struct sigaction previous_[std::size(INTERRUPTING_SIGNALS)]{};
+    struct sigaction previous_[std::size(ENDING_SIGNALS)]{};
 };
 
 }  // namespace

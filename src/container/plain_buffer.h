@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/core_dumps.h"
 #include "platform/secret_text.h"
 
 // Room for plaintext, which may hold the password's digest as well: wiped
@@ -14,7 +15,9 @@
 class PlainBuffer {
   public:
     explicit PlainBuffer(std::size_t size)
-        : bytes_(std::make_unique_for_overwrite<unsigned char[]>(size)), size_(size) {}
+        : bytes_(std::make_unique_for_overwrite<unsigned char[]>(size)), size_(size) {
+        leaveOutOfDumps(bytes_.get(), size_);
+    }
     PlainBuffer(const PlainBuffer&) = delete;
     PlainBuffer& operator=(const PlainBuffer&) = delete;
     ~PlainBuffer() { wipeSecret(bytes()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pipeline/parallel_workers.h"
+#include "platform/core_dumps.h"
 #include "platform/secret_text.h"
 
 namespace {
@@ -51,6 +52,8 @@ SegmentPipeline::SegmentPipeline(std::optional<SegmentLayout> layout, std::size_
         // Left as the system gives it, as every byte is written before it is
         // read, so that the threads take the first faults of its pages.
         rooms_.push_back(std::make_unique_for_overwrite<unsigned char[]>(roomSealed_ + roomPlain_));
+        // Plaintext passes through it.
+        leaveOutOfDumps(rooms_.back().get(), roomSealed_ + roomPlain_);
     }
     turns_ = std::vector<Turn>(count);
 }

@@ -47,13 +47,18 @@ class InputFile {
     // What bytes were read after the open and before this are then of one
     // version only, within what those times can tell (files_posix.cpp and
     // files_win32.cpp say what each system cannot).
+    // A read that fails there is no end: the file is then not known to be
+    // unchanged, and the failure is noted.
     [[nodiscard]] bool unchanged() const {
         const std::optional<Version> now = versionOf(file_);
-        unsigned char past = 0;
-        return now && *now == version_ && !readAt(version_.size, {&past, 1});
+        return now && *now == version_ && endsAt(version_.size);
     }
 
   private:
+    // True when a read at the offset gives nothing at all: a clean end of
+    // the file. False when it gives a byte, or fails (noted).
+    [[nodiscard]] bool endsAt(std::uint64_t offset) const;
+
     // What tells one version of a file from another: which file it is, on
     // which volume, and its size and times, in the file system's own units.
     struct Version {

@@ -85,6 +85,16 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
+bool InputFile::endsAt(std::uint64_t offset) const {
+    unsigned char past = 0;
+    for (;;) {
+        const ssize_t got = ::pread(file_, &past, 1, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return noted(false);
+        return got == 0;
+    }
+}
+
 namespace {
 
 // The part of a path after its folder: the name the folder holds it by.

@@ -141,6 +141,18 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
     return true;
 }
 
+// A synchronous handle read at an offset at or past the end fails with
+// ERROR_HANDLE_EOF, which is that end and no failure.
+bool InputFile::endsAt(std::uint64_t offset) const {
+    unsigned char past = 0;
+    OVERLAPPED place = at(offset);
+    DWORD got = 0;
+    if (!ReadFile(file_, &past, 1, &got, &place)) {
+        return GetLastError() == ERROR_HANDLE_EOF || noted(false);
+    }
+    return got == 0;
+}
+
 // The temporary name says whose it is, as on POSIX: a write cut short by a
 // power cut leaves a file that anyone can tell is ours. It is hidden, so
 // that Explorer shows it neither while it is written nor after such a cut,
@@ -236,6 +248,17 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     if (!path || !name || !place_ || folderOf(target) != place_->folderName ||
         !putInPlace(file_, *place_, *path, *name, existing)) {
         noteFailedCall();
+        discard();
+        return false;
+    }
+    // The rename went by our handle, and no one shares the file; the target's
+    // name is looked at all the same before success is said. Should it name
+    // another file, ours is emptied and removed through its handle.
+    if (!pathNamesFile(*path, file_)) {
+        SetLastError(ERROR_FILE_EXISTS);
+        noteFailedCall();
+        FILE_END_OF_FILE_INFO empty{};
+        SetFileInformationByHandle(file_, FileEndOfFileInfo, &empty, sizeof empty);
         discard();
         return false;
     }

@@ -162,6 +162,11 @@ AtTarget whatIsAt(const std::wstring& target, const FileIdentity& checked) {
 
 }  // namespace
 
+bool pathNamesFile(const std::wstring& path, HANDLE file) {
+    const std::optional<FileIdentity> ours = identityOfHandle(file);
+    return ours && whatIsAt(path, *ours) == AtTarget::TheCheckedFile;
+}
+
 std::optional<CheckedTarget> checkTarget(const std::wstring& path) {
     CheckedTarget checked;
     for (const DWORD access : {READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,

@@ -52,3 +52,8 @@ struct OutputPlace {
 // the file still temporary, when it was not renamed.
 [[nodiscard]] bool putInPlace(HANDLE written, OutputPlace& place, const std::wstring& target,
                               const std::wstring& name, ExistingTarget existing);
+
+// Whether the path (in the form for the file API) names the open file: the
+// file id that the path opens, itself where it is a link, against the
+// handle's.
+[[nodiscard]] bool pathNamesFile(const std::wstring& path, HANDLE file);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/ending_signals_posix.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -28,15 +29,6 @@ struct Slot {
 static_assert(std::atomic<int>::is_always_lock_free);
 
 Slot slots[8];
-
-// Each ends the process by default, and each is one that a user, a shell
-// or a supervisor sends to stop a program: the terminal's Ctrl+C and
-// Ctrl+\, its closing, kill's default, and the timers and user signals
-// that scripts and timeout(1) may send. SIGKILL and SIGSTOP cannot be
-// caught; the faults (SIGSEGV and the like) mean memory can no longer be
-// trusted to say which file is ours.
-constexpr int INTERRUPTIONS[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 
 // fstatat and unlinkat may be called from a signal handler. Between the
 // two another program may still swap the name: POSIX removes by name only.
@@ -106,8 +98,8 @@ void removeTemporaryFilesWhenInterrupted() {
     // One interruption at a time: a second one waits until the first has
     // removed the files and ended the process.
     sigemptyset(&removing.sa_mask);
-    for (const int signal : INTERRUPTIONS) sigaddset(&removing.sa_mask, signal);
-    for (const int signal : INTERRUPTIONS) {
+    for (const int signal : ENDING_SIGNALS) sigaddset(&removing.sa_mask, signal);
+    for (const int signal : ENDING_SIGNALS) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
         sigaction(signal, &removing, nullptr);

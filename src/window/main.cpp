@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "password_memory/text_cipher.h"
+#include "platform/core_dumps.h"
 #include "platform/dpapi_protection_win32.h"
 #include "platform/program_arguments_win32.h"
 #include "platform/registry_win32.h"
@@ -29,6 +30,7 @@ class ComApartment {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    refuseMemoryDumps();
     const ComApartment com;
     const TextCipher cipher;
     WindowsRegistry registry;

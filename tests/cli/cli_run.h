@@ -24,8 +24,9 @@ enum class CliBuild { Tests, Shipped };
 
 // What one run of the built morvane-cli did.
 struct CliRun {
-    int status = -1;  // the exit status; -1 when it did not exit by itself
-    int signal = 0;   // POSIX: the signal that ended it, when one did
+    int status = -1;          // the exit status; -1 when it did not exit by itself
+    int signal = 0;           // POSIX: the signal that ended it, when one did
+    bool coreDumped = false;  // POSIX: and the system wrote a core of it
     std::string out;
     std::string err;
 };
@@ -42,6 +43,8 @@ struct ProcessSetup {
     // Without the capability that lets root lock memory past RLIMIT_MEMLOCK,
     // which a user's run does not have.
     bool withoutLockPrivilege = false;
+    // When not empty, the folder it runs in, where a core would be written.
+    std::string folder{};
 };
 #endif
 

@@ -88,9 +88,12 @@ CliProcess::CliProcess(CliBuild build, const std::vector<std::string>& arguments
         // was started with.
         for (const int reset : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
         // No core file of a run that a test ends with SIGQUIT, in whatever
-        // folder the test runs.
-        const rlimit noCore{0, 0};
+        // folder the test runs, unless the test raises the limit again.
+        rlimit noCore{};
+        getrlimit(RLIMIT_CORE, &noCore);
+        noCore.rlim_cur = 0;
         setrlimit(RLIMIT_CORE, &noCore);
+        if (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0) _exit(126);
         if (setup.umask) umask(*setup.umask);
         for (const auto& [resource, value] : setup.limits) {
             const rlimit limit{value, value};
@@ -166,6 +169,7 @@ CliRun CliProcess::finish() {
     if (waitpid(pid_, &status, 0) == pid_) {
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+        run.coreDumped = WIFSIGNALED(status) && WCOREDUMP(status);
     }
     pid_ = -1;
     return run;

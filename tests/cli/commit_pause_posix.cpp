@@ -1,5 +1,6 @@
-// Loaded into morvane-cli with LD_PRELOAD: holds the run still at the call
-// that gives its output the target's name (renameat, renameat2 or linkat
+// Loaded into morvane-cli with LD_PRELOAD: interrupts the run as it makes
+// its temporary file, or holds it still at the call that gives its output
+// the target's name (renameat, renameat2 or linkat
 // into one folder), so that a test can play another user who swaps a name
 // in that moment. Set by the environment, read once at load:
 //   MORVANE_PAUSE_FOLDER   the folder the output is written in (absolute)
@@ -10,8 +11,12 @@
 //                          holding that name, and then waits for "resume"
 //   MORVANE_PAUSE_NO_TMPFILE  "1": every O_TMPFILE open fails, as on a file
 //                          system without it
+//   MORVANE_RAISE_AT_MAKING  a signal's number: sent to the process as soon
+//                          as it has made a file under a temporary name,
+//                          before the call that made it returns
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,7 +118,13 @@ int openat(int folder, const char* path, int flags, ...) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return realOpenat(folder, path, flags, mode);
+    const int opened = realOpenat(folder, path, flags, mode);
+    const int signal = std::atoi(setting("MORVANE_RAISE_AT_MAKING"));
+    const char* name = std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : path;
+    if (opened >= 0 && signal > 0 && (flags & O_CREAT) && std::strncmp(name, ".morvane-", 9) == 0) {
+        raise(signal);
+    }
+    return opened;
 }
 
 int openat64(int folder, const char* path, int flags, ...) {

@@ -222,6 +222,35 @@ TEST(InterruptedByAnotherSignal, RemovesItsTemporaryFileAndEndsByIt) {
     }
 }
 
+// A signal that the run was started ignoring (nohup, trap '' HUP) ends
+// nothing: the run goes on to its end, its output whole.
+TEST(IgnoredAtStart, ASignalIgnoredWhenTheRunBeganLeavesItToFinish) {
+    TempFolder folder;
+    const std::string input = folder.file("原文.bin");
+    const std::string data = pattern(std::size_t{64} << 20);
+    writeFile(input, data);
+    const std::string output = folder.file("new.bin");
+    for (const auto& [name, number] :
+         {std::pair{"HUP", SIGHUP}, std::pair{"TERM", SIGTERM}, std::pair{"USR1", SIGUSR1}}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(fsPath(output));
+        CliProcess cli({"encrypt", input, "-o", output, "--password-stdin"}, PASSWORD + "\n",
+                       {.shellScript = std::string("trap '' ") + name + "; exec \"$0\" \"$@\""});
+        ASSERT_TRUE(cli.started());
+        std::optional<std::string> temporary;
+        while (!(temporary = temporaryFile(folder, cli.id())) ||
+               sizeOf(*temporary) < (std::uintmax_t{8} << 20)) {
+            ASSERT_TRUE(cli.running()) << "the run ended before the signal";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        cli.interrupt(number);
+        const CliRun ended = cli.finish();
+        EXPECT_EQ(ended.signal, 0);
+        EXPECT_EQ(ended.status, 0) << ended.err;
+        EXPECT_EQ(ended.out, encryptedLine(output));
+    }
+}
+
 // Another program that may write in the folder has renamed the run's
 // temporary file away and put a file of its own under its name, while the
 // key is derived: the interruption leaves that file alone. (A file that

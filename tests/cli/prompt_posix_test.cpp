@@ -2,6 +2,7 @@
 // morvane-cli has as its controlling terminal, typed into like a user would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "cli/terminal_session_posix.h"
@@ -166,6 +167,23 @@ TEST_F(Prompt, AnInterruptAtThePromptGivesTheTerminalItsEchoBack) {
     EXPECT_EQ(encrypt.finish(), 128 + SIGINT);
     EXPECT_TRUE(encrypt.echoes());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"plan.txt"});
+}
+
+// Every signal that ends a run, sent while the prompt waits, as a script's
+// timeout or a supervisor would: the terminal has its echo back, and the
+// run ends by that signal.
+TEST_F(Prompt, EverySignalThatEndsARunAtThePromptGivesTheTerminalItsEchoBack) {
+    for (const int signal :
+         {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF}) {
+        SCOPED_TRACE(strsignal(signal));
+        TerminalSession encrypt({"encrypt", input});
+        ASSERT_TRUE(encrypt.waitFor("Password: "));
+        EXPECT_FALSE(encrypt.echoes());
+        encrypt.signal(signal);
+        EXPECT_EQ(encrypt.finish(), 128 + signal);
+        EXPECT_TRUE(encrypt.echoes());
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"plan.txt"});
+    }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ class TerminalSession {
     void type(const std::string& keys) {
         ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
+    // Sends the program a signal, as kill(1) from another terminal does.
+    void signal(int number) const { kill(child_, number); }
     bool echoes() const {
         termios mode{};
         return tcgetattr(terminal_, &mode) == 0 && (mode.c_lflag & ECHO);

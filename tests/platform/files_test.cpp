@@ -222,6 +222,45 @@ TEST(Files, AFilePutUnderTheTemporaryNameIsNeitherCommittedNorRemoved) {
         EXPECT_EQ(folder.names(), (std::vector<std::string>{names[0], "moved away", "target"}));
     }
 }
+
+// A file or a link that waits at the next temporary name (another user's,
+// in a folder both may write in) is another program's: the temporary file
+// is made under a name that nothing holds, and what waited is neither
+// truncated nor written through.
+TEST(Files, WhatWaitsAtTheNextTemporaryNameIsNeverWrittenThrough) {
+    TempFolder folder;
+    const std::string target = folder.file("target");
+    writeFile(target, "old");
+    const std::string victim = folder.file("victim");
+    writeFile(victim, "another program's");
+    // The name this process's last temporary file had tells the next one's.
+    std::string last;
+    {
+        std::optional<ReplacingFile> probe = ReplacingFile::create(target);
+        ASSERT_TRUE(probe);
+        for (const std::string& name : folder.names()) {
+            if (temporaryFileProcess(name)) last = name;
+        }
+    }
+    ASSERT_FALSE(last.empty());
+    const std::size_t dash = last.rfind('-');
+    const unsigned long number = std::stoul(last.substr(dash + 1));
+    const std::string next =
+        folder.file(temporaryFileName(static_cast<unsigned long>(getpid()), number + 1));
+    const std::string after =
+        folder.file(temporaryFileName(static_cast<unsigned long>(getpid()), number + 2));
+    std::filesystem::create_symlink("victim", fsPath(next));
+    writeFile(after, "waiting");
+
+    std::optional<ReplacingFile> file = ReplacingFile::create(target);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->writeAt(0, bytes("new")));
+    EXPECT_TRUE(file->commit(target, ExistingTarget::Replace));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(readFile(victim), "another program's");
+    EXPECT_TRUE(std::filesystem::is_symlink(fsPath(next)));
+    EXPECT_EQ(readFile(after), "waiting");
+}
 #endif
 
 }  // namespace

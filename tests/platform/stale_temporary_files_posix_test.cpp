@@ -3,6 +3,7 @@
 // the process id in the name says: a run in another PID namespace or
 // container, or on another computer sharing the folder, has an id that
 // means nothing here, or that of another process.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -10,10 +11,22 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/stale_temporary_files.h"
 #include "temp_folder.h"
+
+// What the next flock of this process does first, once: the moment between
+// the sweep's opening a file and its lock, when another program may act.
+std::function<void()> beforeNextLock;
+
+extern "C" int flock(int file, int operation) {
+    static const auto realFlock = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+    if (beforeNextLock) std::exchange(beforeNextLock, nullptr)();
+    return realFlock(file, operation);
+}
 
 namespace {
 
@@ -107,6 +120,24 @@ TEST(StaleTemporaryFilesLocked, AReplacingFilesOwnFileIsLockedWhileItIsOpen) {
     EXPECT_EQ(errno, EWOULDBLOCK);
     file.reset();
     close(other);
+}
+
+// Between the sweep's opening a leftover and its lock, the name is given to
+// another file (another run's, renamed there): the lock is on the file the
+// sweep opened, so what it removes is only that file, and only while the
+// name still holds it.
+TEST(StaleTemporaryFilesLocked, ANameGivenToAnotherFileBeforeTheLockKeepsThatFile) {
+    const unsigned long unseen = unseenProcess();
+    TempFolder folder;
+    const std::string left = folder.file(temporaryName(unseen, 0));
+    writeFile(left, "left by a killed run");
+    writeFile(folder.file("another"), "another run's");
+    beforeNextLock = [&] { std::filesystem::rename(fsPath(folder.file("another")), fsPath(left)); };
+    removeStaleTemporaryFiles(folder.file("the output"));
+    EXPECT_FALSE(beforeNextLock) << "the sweep took no lock";
+    beforeNextLock = nullptr;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{temporaryName(unseen, 0)});
+    EXPECT_EQ(readFile(left), "another run's");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include "platform/core_dumps.h"
+
+namespace {
+
+// Ends the process with the fault's own code, as Windows would, before
+// Windows Error Reporting is called to report it (and take its dump).
+LONG WINAPI endWithoutReport(EXCEPTION_POINTERS* fault) {
+    TerminateProcess(GetCurrentProcess(), fault->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+void refuseMemoryDumps() {
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(endWithoutReport);
+}
+
+// Windows has no mark for pages to be left out of a dump.
+void leaveOutOfDumps(void*, std::size_t) {}
