@@ -14,6 +14,7 @@
 #include "cli/cli_run.h"
 #include "cli/cli_texts.h"
 #include "cli/folder_state.h"
+#include "current_folder.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 
@@ -37,6 +38,9 @@ class WindowsNames : public ::testing::Test {
     }
 
     TempFolder folder;
+    // The bare names below are in the test's folder, never in the folder
+    // the tests were started from.
+    const InCurrentFolder current{folder};
     const std::string input = folder.file("plan.txt");
     const std::string container = folder.file("plan.enc");
     const std::string passwordFile = folder.file("password.txt");
