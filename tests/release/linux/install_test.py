@@ -94,12 +94,21 @@ class Install(unittest.TestCase):
                     self.assertEqual(version.stdout, f"morvane-cli {VERSION}\n")
 
     def test_installed_files_read_as_what_they_are(self):
+        # The modes of a package, whatever the umask of whoever installs it:
+        # under 000 a folder that anyone may write in would let any user of
+        # the computer replace the program.
+        for umask in (0o077, 0o000):
+            with self.subTest(umask=oct(umask)), tempfile.TemporaryDirectory() as folder:
+                root = os.path.join(folder, "prefix")
+                self.install(["--prefix", root], umask=umask)
+                for place in INSTALLED:
+                    mode = os.stat(os.path.join(root, place)).st_mode & 0o7777
+                    self.assertEqual(mode, 0o755 if place.startswith("bin/") else 0o644, place)
+                for path, folders, _ in os.walk(root):
+                    for name in [path] + [os.path.join(path, f) for f in folders]:
+                        self.assertEqual(os.stat(name).st_mode & 0o7777, 0o755, name)
         with tempfile.TemporaryDirectory() as root:
-            # The modes of a package, whatever the umask of whoever made it.
-            self.install(["--prefix", root], umask=0o077)
-            for place in INSTALLED:
-                mode = os.stat(os.path.join(root, place)).st_mode & 0o777
-                self.assertEqual(mode, 0o755 if place.startswith("bin/") else 0o644, place)
+            self.install(["--prefix", root])
             self.assertIn(b"ISC", read(os.path.join(root, "share/doc/morvane-cli/copyright")))
             completion = os.path.join(root, "share/bash-completion/completions/morvane-cli")
             self.assertEqual(completions(completion, ["morvane-cli", "enc"]), {"encrypt"})
