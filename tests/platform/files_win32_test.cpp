@@ -11,6 +11,7 @@
 #include "platform/download_mark_win32.h"
 #include "platform/files.h"
 #include "platform/path_kind.h"
+#include "platform/temporary_files_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
 #include "windows_files.h"
@@ -368,6 +369,26 @@ TEST(WindowsFiles, DevicesAndNamesThatAreNoTextAreNeitherReadNorWritten) {
     }
     EXPECT_EQ(readFile(decoy), "another file");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"s\uFFFD.txt"});
+}
+
+// A rename that fails puts the temporary file's mark for deletion back: the
+// file goes when its handle closes, without anything else asking for it, as
+// when the process is killed between the failed rename and its clean-up.
+TEST(WindowsFiles, ATemporaryFileWhoseRenameFailedGoesWithItsHandle) {
+    TempFolder folder;
+    const std::wstring path = fsPath(folder.file(".morvane-1-0.tmp")).wstring();
+    const HANDLE file = createTemporaryFile([&] {
+        return CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(renameTemporaryFile(file, [] {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(file);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
 }  // namespace
