@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a padlock over a sheet of paper, and writes it as
-an .ico holding 16, 32 and 48 pixel images of 32 bits per pixel (BGRA DIBs,
-which every Windows version and Wine read). The shapes are described on a
-unit square and sampled several times per pixel, so the edges are smooth at
-every size without any image files.
+an .ico holding an image for each size Windows asks for at the usual scales:
+the small icon at 100, 125, 150 and 200 % (16, 20, 24, 32 pixels), the large
+one likewise (32, 40, 48, 64) and Explorer's largest view (256). Each is of
+32 bits per pixel: BGRA DIBs, which every Windows version and Wine read, and
+the 256 pixel one as PNG, the form Windows Vista and later keep that size
+in. The shapes are described on a unit square and sampled several times per
+pixel, so the edges are smooth at every size without any image files.
 
     make-icon.py OUTPUT.ico
 """
@@ -11,8 +14,12 @@ every size without any image files.
 import math
 import struct
 import sys
+import zlib
 
-SIZES = (16, 32, 48)
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# From this size on an image is stored as PNG: a DIB of 256 pixels would
+# take 256 KiB of the program.
+PNG_FROM = 256
 SAMPLES = 6  # per axis and pixel
 
 PAPER = (250, 250, 246)
@@ -105,9 +112,9 @@ def render(size):
     return rows
 
 
-def dib(size):
+def dib(rows):
     """One icon image: BITMAPINFOHEADER, BGRA rows bottom-up, then the AND mask."""
-    rows = render(size)
+    size = len(rows)
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     colour = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
     mask_stride = ((size + 31) // 32) * 4
@@ -121,14 +128,36 @@ def dib(size):
     return header + colour + bytes(mask)
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(rows):
+    """One icon image as a PNG of 8-bit RGBA with straight alpha, unfiltered
+    rows; compressed at a fixed level, so that the same drawing gives the
+    same bytes."""
+    size = len(rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    raw = b"".join(b"\0" + bytes(channel for pixel in row for channel in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+def image(size):
+    rows = render(size)
+    return png(rows) if size >= PNG_FROM else dib(rows)
+
+
 def icon_file():
-    images = [dib(size) for size in SIZES]
+    images = [image(size) for size in SIZES]
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries = b""
-    for size, image in zip(SIZES, images):
-        entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
+    for size, data in zip(SIZES, images):
+        # A width and height of 256 are written as 0.
+        side = size % 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
     return directory + entries + b"".join(images)
 
 

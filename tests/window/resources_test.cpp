@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -124,9 +125,27 @@ class ResourceFileTest : public ::testing::Test {
                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)};
 };
 
-// An icon group: a 6-byte header, then a 14-byte entry per image (width,
-// height, colours, reserved, planes, bits per pixel, size, image id).
-TEST_F(ResourceFileTest, IconHasImagesOf16_32And48PixelsAt32Bits) {
+// The side of a loaded icon's colour image.
+int iconSide(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth == bitmap.bmHeight ? bitmap.bmWidth : 0;
+}
+
+const unsigned char PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// The small icon at 100, 125, 150 and 200 % (16 to 32), the large one
+// likewise (32 to 64), and Explorer's largest view: each size that Windows
+// asks for there is an image of its own, not a neighbour scaled. An icon
+// group is a 6-byte header, then a 14-byte entry per image (width, height
+// with 0 for 256, colours, reserved, planes, bits per pixel, size, image id);
+// each image is a DIB (its BITMAPINFOHEADER first) or, the 256 pixel one, a
+// PNG, as Windows keeps that size.
+TEST_F(ResourceFileTest, IconHasAnImageOfEachSizeAt32BitsAndTheLargestAsPng) {
     ASSERT_TRUE(program_);
     const auto group = resource(program_.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
     ASSERT_TRUE(group);
@@ -136,15 +155,33 @@ TEST_F(ResourceFileTest, IconHasImagesOf16_32And48PixelsAt32Bits) {
     std::set<int> sizes;
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* entry = group->data() + 6 + 14 * i;
+        const int side = entry[0] == 0 ? 256 : entry[0];
+        SCOPED_TRACE(side);
         EXPECT_EQ(entry[0], entry[1]) << "square images";
         EXPECT_EQ(entry[6] | (entry[7] << 8), 32) << "bits per pixel";
-        sizes.insert(entry[0]);
+        sizes.insert(side);
+        const auto image =
+            resource(program_.get(), MAKEINTRESOURCEW(entry[12] | (entry[13] << 8)), RT_ICON);
+        ASSERT_TRUE(image);
+        ASSERT_GE(image->size(), 40u);
+        const bool isPng =
+            std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), image->begin());
+        EXPECT_EQ(isPng, side == 256);
+        if (!isPng) {
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, image->data(), sizeof(header));
+            EXPECT_EQ(header.biSize, sizeof(header));
+            EXPECT_EQ(header.biWidth, side);
+            // The colour image and the mask, one above the other.
+            EXPECT_EQ(header.biHeight, 2 * side);
+            EXPECT_EQ(header.biBitCount, 32);
+        }
+        const HICON icon = static_cast<HICON>(
+            LoadImageW(program_.get(), MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, 0));
+        EXPECT_EQ(iconSide(icon), side) << "the system made no icon of this size from it";
+        if (icon != nullptr) DestroyIcon(icon);
     }
-    EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
-    const HICON large =
-        static_cast<HICON>(LoadImageW(program_.get(), MAKEINTRESOURCEW(1), IMAGE_ICON, 48, 48, 0));
-    EXPECT_NE(large, nullptr);
-    if (large != nullptr) DestroyIcon(large);
+    EXPECT_EQ(sizes, (std::set<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 }
 
 TEST_F(ResourceFileTest, ManifestAsksForCommonControls6AndPerMonitorDpi) {
