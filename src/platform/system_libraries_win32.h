@@ -10,9 +10,10 @@
 // lying beside it. So the programs link only KnownDLLs (and the common
 // controls, which the manifest takes from the side-by-side store), and the
 // DLLs below, the only others they use, are loaded from System32 by
-// systemLibrary.
+// systemLibrary: DPAPI's, and the accessibility annotation's.
 inline constexpr wchar_t CRYPT32_DLL[] = L"crypt32.dll";
-inline constexpr const wchar_t* SYSTEM32_ONLY_DLLS[] = {CRYPT32_DLL};
+inline constexpr wchar_t OLEACC_DLL[] = L"oleacc.dll";
+inline constexpr const wchar_t* SYSTEM32_ONLY_DLLS[] = {CRYPT32_DLL, OLEACC_DLL};
 
 // DLLs that the system's own code loads by name once a program calls into
 // it, none a KnownDLL: SetDefaultDllDirectories does not reach every such

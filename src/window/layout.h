@@ -19,6 +19,9 @@ struct ControlDesign {
     bool inGroup;
     RECT design;  // left, top, right, bottom at 96 DPI, relative to the parent
     const char* caption;
+    // What a screen reader calls it: what it is for, in the captions'
+    // words. The remember button's follows its caption.
+    const char* accessibleName;
 };
 
 std::span<const ControlDesign> controlDesigns();

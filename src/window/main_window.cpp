@@ -95,7 +95,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
         self->port_.emplace(window, self->taskbar_);
-        self->passwordBoxes_.emplace(window);
+        self->passwordBoxes_.emplace(window, self->names_);
         self->passwordMemory_.emplace(*self->passwordBoxes_, self->cipher_, self->registry_,
                                       self->protection_);
         self->focus_.emplace(window);
@@ -153,6 +153,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION:
             if (wParam) onSessionEnd();
             return 0;
+        case WM_DESTROY:
+            forgetControlNames();
+            return 0;
         case WM_NCDESTROY: {
             const HWND window = std::exchange(window_, nullptr);
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -167,10 +170,11 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::createControls() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlDesign& control : controlDesigns()) {
-        CreateWindowExW(control.exStyle, control.className, widen(control.caption).c_str(),
-                        WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance,
-                        nullptr);
+        const HWND child = CreateWindowExW(
+            control.exStyle, control.className, widen(control.caption).c_str(),
+            WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+        names_.name(child, control.accessibleName);
     }
     // Behind the seven controls it frames.
     SetWindowPos(GetDlgItem(window_, ID_PASSWORD_GROUP), HWND_BOTTOM, 0, 0, 0, 0,
@@ -179,6 +183,12 @@ void MainWindow::createControls() {
         SendDlgItemMessageW(window_, id, EM_SETPASSWORDCHAR, L'*', 0);
     }
     SendDlgItemMessageW(window_, ID_ON_TOP_CHECK, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void MainWindow::forgetControlNames() {
+    for (const ControlDesign& control : controlDesigns()) {
+        names_.forget(GetDlgItem(window_, control.id));
+    }
 }
 
 void MainWindow::applyDpi(int dpi) {

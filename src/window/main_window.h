@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/secret_protection.h"
 #include "platform/unique_handle_win32.h"
+#include "window/accessible_names.h"
 #include "window/focus_memory.h"
 #include "window/message_font.h"
 #include "window/taskbar_progress.h"
@@ -43,6 +44,7 @@ class MainWindow {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
+    void forgetControlNames();
     void applyDpi(int dpi);
     void startUp(const std::vector<std::string>& arguments);
 
@@ -65,6 +67,7 @@ class MainWindow {
     Registry& registry_;
     SecretProtection& protection_;
     TaskbarProgress& taskbar_;
+    AccessibleNames names_;
     HWND window_ = nullptr;
     std::optional<WindowFormPort> port_;
     std::optional<WindowPasswordBoxes> passwordBoxes_;

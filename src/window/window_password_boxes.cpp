@@ -15,6 +15,9 @@ void WindowPasswordBoxes::setConfirmText(const std::string& text) {
     setWindowText(GetDlgItem(main_, ID_CONFIRM_EDIT), text);
 }
 
+// The button says what a click does, and so does its name.
 void WindowPasswordBoxes::setRememberCaption(const std::string& text) {
-    setWindowText(GetDlgItem(main_, ID_REMEMBER_BUTTON), text);
+    const HWND button = GetDlgItem(main_, ID_REMEMBER_BUTTON);
+    setWindowText(button, text);
+    names_.name(button, text);
 }

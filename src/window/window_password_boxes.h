@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "password_memory/password_boxes.h"
+#include "window/accessible_names.h"
 
 // The remembered password's boxes and button on the main window's controls,
 // on the UI thread.
 class WindowPasswordBoxes final : public PasswordBoxes {
   public:
-    explicit WindowPasswordBoxes(HWND mainWindow) : main_(mainWindow) {}
+    WindowPasswordBoxes(HWND mainWindow, AccessibleNames& names)
+        : main_(mainWindow), names_(names) {}
 
     std::string passwordText() override;
     void setPasswordText(const std::string& text) override;
@@ -17,4 +19,5 @@ class WindowPasswordBoxes final : public PasswordBoxes {
 
   private:
     HWND main_;
+    AccessibleNames& names_;
 };

@@ -22,7 +22,8 @@ using WindowSecrets = MainWindowTest;
 
 TEST_F(WindowSecrets, NoFreedBlockHoldsTheBoxesPassword) {
     FormPort& port = window_->port();
-    WindowPasswordBoxes boxes(main());
+    AccessibleNames names;
+    WindowPasswordBoxes boxes(main(), names);
     const std::wstring wide = widen(PASSWORD);
     const struct {
         const char* what;
