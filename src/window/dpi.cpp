@@ -12,10 +12,17 @@ struct ScreenDcTraits {
 };
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 
 GetDpiForWindowFunction getDpiForWindow() {
     static const auto function =
         lookUp<GetDpiForWindowFunction>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    return function;
+}
+
+GetSystemMetricsForDpiFunction getSystemMetricsForDpi() {
+    static const auto function = lookUp<GetSystemMetricsForDpiFunction>(
+        GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi");
     return function;
 }
 
@@ -36,4 +43,11 @@ int systemDpi() {
     const UniqueHandle<ScreenDcTraits> screen(GetDC(nullptr));
     if (!screen) return DESIGN_DPI;
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
+}
+
+int systemMetric(int metric, int dpi) {
+    if (const GetSystemMetricsForDpiFunction function = getSystemMetricsForDpi()) {
+        return function(metric, static_cast<UINT>(dpi));
+    }
+    return MulDiv(GetSystemMetrics(metric), dpi, systemDpi());
 }

@@ -14,3 +14,8 @@ int windowDpi(HWND window);
 
 // The DPI the system reports its metrics in.
 int systemDpi();
+
+// A system metric (SM_CXICON...) as it is at the DPI. GetSystemMetricsForDpi
+// is looked up, as GetDpiForWindow is; without it the system's metric is
+// scaled from its own DPI.
+int systemMetric(int metric, int dpi);

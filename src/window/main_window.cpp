@@ -209,6 +209,7 @@ void MainWindow::applyDpi(int dpi) {
     }
     // The controls now use the new font; the old one may go.
     font_ = std::move(font);
+    icons_.show(window_, dpi);
 }
 
 void MainWindow::startUp(const std::vector<std::string>& arguments) {

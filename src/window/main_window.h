@@ -19,6 +19,7 @@
 #include "window/message_font.h"
 #include "window/taskbar_progress.h"
 #include "window/window_form_port.h"
+#include "window/window_icons.h"
 #include "window/window_password_boxes.h"
 
 // The program's one window: its controls, the handlers bound to their events,
@@ -68,6 +69,7 @@ class MainWindow {
     SecretProtection& protection_;
     TaskbarProgress& taskbar_;
     AccessibleNames names_;
+    WindowIcons icons_;
     HWND window_ = nullptr;
     std::optional<WindowFormPort> port_;
     std::optional<WindowPasswordBoxes> passwordBoxes_;
