@@ -8,12 +8,10 @@
 #include "console/terminal_width.h"
 #include "operations/messages.h"
 #include "operations/path_parts.h"
-#include "platform/failure_reason.h"
 
 ConsoleEvents::ConsoleEvents(const std::string& file, const std::string& target,
                              std::optional<PlaceInRun> place, RunOutcome& run)
     : file_(file), target_(target), run_(run) {
-    forgetFailedCall();
     if (place) {
         place_.append("[").append(std::to_string(place->number)).append("/");
         place_.append(std::to_string(place->count)).append("]");
@@ -75,7 +73,9 @@ void ConsoleEvents::fail(const Failed& failed) {
     // run did not give it all, and nothing is said on the terminal.
     if (target_ == STANDARD_STREAM && standardOutputReaderGone()) return;
     std::string line = say(ABOUT_FILE, {file_}) + failureMessage(failed.failure);
-    if (failureHasSystemReason(failed.failure)) line = withSystemReason(std::move(line));
+    if (failureHasSystemReason(failed.failure)) {
+        line = withSystemReason(std::move(line), failed.reason);
+    }
     complain(line);
     if (failed.failure != Failure::WrongPassword) return;
     if (run_.passwordOpenedAny()) {

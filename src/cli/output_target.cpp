@@ -5,7 +5,6 @@
 #include "console/device_names.h"
 #include "operations/agreed_target.h"
 #include "operations/path_parts.h"
-#include "platform/failure_reason.h"
 #include "platform/folder_access.h"
 #include "platform/folder_of.h"
 #include "platform/name_fits.h"
@@ -22,9 +21,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 // Why -o does not name a folder that outputs can go into, or nothing when
 // it does; `why` says why it had to, where its form did not.
 std::optional<std::string> notAFolder(const std::string& output, const Phrase* why) {
-    forgetFailedCall();
+    std::error_code reason;
     std::string line;
-    switch (folderAccess(output)) {
+    switch (folderAccess(output, reason)) {
         case FolderAccess::Writable:
             return std::nullopt;
         case FolderAccess::Missing:
@@ -34,7 +33,7 @@ std::optional<std::string> notAFolder(const std::string& output, const Phrase* w
             line = say(NOT_A_FOLDER, {output});
             break;
         case FolderAccess::NotWritable:
-            return withSystemReason(say(FOLDER_NOT_WRITABLE, {output}));
+            return withSystemReason(say(FOLDER_NOT_WRITABLE, {output}), reason);
     }
     return why ? line + say(*why) : line;
 }
@@ -139,8 +138,8 @@ std::optional<std::string> targetRefusal(const std::string& target, bool force) 
 
 std::optional<std::string> folderRefusal(const std::string& target) {
     const std::string folder = folderOf(target);
-    forgetFailedCall();
-    switch (folderAccess(folder)) {
+    std::error_code reason;
+    switch (folderAccess(folder, reason)) {
         case FolderAccess::Writable:
             return std::nullopt;
         case FolderAccess::Missing:
@@ -150,5 +149,5 @@ std::optional<std::string> folderRefusal(const std::string& target) {
         case FolderAccess::NotWritable:
             break;
     }
-    return withSystemReason(say(FOLDER_NOT_WRITABLE, {folder.empty() ? "." : folder}));
+    return withSystemReason(say(FOLDER_NOT_WRITABLE, {folder.empty() ? "." : folder}), reason);
 }

@@ -10,7 +10,6 @@
 #include "console/hidden_line.h"
 #include "console/standard_streams.h"
 #include "console/typed_text.h"
-#include "platform/failure_reason.h"
 #include "platform/secret_text.h"
 
 namespace {
@@ -63,8 +62,8 @@ Typed fromTerminal(bool confirmToo, EnteredPasswords& entered) {
 }
 
 bool fromFile(const std::string& path, std::string& password) {
-    forgetFailedCall();
-    switch (readFirstLine(path, password)) {
+    std::error_code reason;
+    switch (readFirstLine(path, password, reason)) {
         case LineRead::Read:
             return true;
         case LineRead::TooLong:
@@ -73,7 +72,7 @@ bool fromFile(const std::string& path, std::string& password) {
         case LineRead::Unreadable:
             break;
     }
-    complain(withSystemReason(say(PASSWORD_FILE_UNREADABLE, {path})));
+    complain(withSystemReason(say(PASSWORD_FILE_UNREADABLE, {path}), reason));
     return false;
 }
 

@@ -4,7 +4,7 @@
 #include "cli/terminal_quoting.h"
 #include "console/standard_streams.h"
 #include "console/user_language.h"
-#include "platform/failure_reason.h"
+#include "platform/system_error.h"
 
 std::string say(const Phrase& phrase, std::initializer_list<std::string_view> values) {
     static const bool chinese = userReadsChinese();
@@ -24,9 +24,9 @@ std::string say(const Phrase& phrase, std::initializer_list<std::string_view> va
     return said;
 }
 
-std::string withSystemReason(std::string line) {
-    if (const std::string reason = failedCallReason(); !reason.empty()) {
-        line += say(BECAUSE, {reason});
+std::string withSystemReason(std::string line, std::error_code reason) {
+    if (const std::string text = systemReason(reason); !text.empty()) {
+        line += say(BECAUSE, {text});
     }
     return line;
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // One of the console tool's own lines, or a part of one, in each language
 // it speaks. Its values stand in it as {1}, {2}, ... (cli/phrases.h).
@@ -18,8 +19,8 @@ struct Phrase {
 std::string say(const Phrase& phrase, std::initializer_list<std::string_view> values = {});
 
 // The line, and after it the system's reason for the call that failed,
-// where one was kept (platform/failure_reason.h).
-std::string withSystemReason(std::string line);
+// where there is one.
+std::string withSystemReason(std::string line, std::error_code reason);
 
 // The program's name and the text, as a line on standard error.
 void complain(std::string_view text);

@@ -10,8 +10,12 @@
 class StandardInputData : public ByteStream {
   public:
     [[nodiscard]] std::optional<std::size_t> read(std::span<unsigned char> buffer) override {
-        return readStandardInputData(buffer);
+        return readStandardInputData(buffer, failure_);
     }
+    std::error_code failure() const override { return failure_; }
+
+  private:
+    std::error_code failure_;
 };
 
 // Standard output as the sink of decrypt -o -: a pipe takes the data in its
@@ -22,11 +26,13 @@ class StandardOutputData : public ByteSink {
     [[nodiscard]] bool writeAt(std::uint64_t offset,
                                std::span<const unsigned char> bytes) override {
         if (offset != written_) return false;
-        written_ += writeStandardOutputData(bytes);
+        written_ += writeStandardOutputData(bytes, failure_);
         return written_ == offset + bytes.size();
     }
+    std::error_code failure() const override { return failure_; }
     std::uint64_t written() const { return written_; }
 
   private:
     std::uint64_t written_ = 0;
+    std::error_code failure_;
 };

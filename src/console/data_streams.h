@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <system_error>
 
 #include "platform/file_identity.h"
 
@@ -11,12 +12,15 @@
 
 // Fills the buffer from standard input, or as much of it as there is before
 // its end: fewer bytes than asked for only at the end. Nothing when it
-// cannot be read.
-[[nodiscard]] std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer);
+// cannot be read, and `reason` says why.
+[[nodiscard]] std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer,
+                                                               std::error_code& reason);
 
 // Writes the bytes to standard output and returns how many it took: fewer
-// when it takes no more (its reader is gone, its disk is full).
-[[nodiscard]] std::size_t writeStandardOutputData(std::span<const unsigned char> bytes);
+// when it takes no more (its reader is gone, its disk is full), and
+// `reason` says why.
+[[nodiscard]] std::size_t writeStandardOutputData(std::span<const unsigned char> bytes,
+                                                  std::error_code& reason);
 
 // Whether a write to standard output has failed because its reader is gone
 // (a pipe whose reading end closed, as `| head` leaves it): a run that

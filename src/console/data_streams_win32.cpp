@@ -5,8 +5,8 @@
 
 #include "console/data_streams.h"
 #include "console/write_all_win32.h"
-#include "platform/failure_reason.h"
 #include "platform/file_identity_win32.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ std::atomic<bool> readerGone{false};
 
 }  // namespace
 
-std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer) {
+std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer,
+                                                 std::error_code& reason) {
     const HANDLE input = standardHandle(STD_INPUT_HANDLE);
     if (!input) return std::nullopt;
     std::size_t got = 0;
@@ -29,7 +30,8 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
         if (!ReadFile(input, buffer.data() + got, asked, &read, nullptr)) {
             // The writing end of a pipe closed: the data's end.
             if (GetLastError() == ERROR_BROKEN_PIPE) break;
-            return noted(std::nullopt);
+            reason = lastSystemError();
+            return std::nullopt;
         }
         if (read == 0) break;
         got += read;
@@ -37,7 +39,7 @@ std::optional<std::size_t> readStandardInputData(std::span<unsigned char> buffer
     return got;
 }
 
-std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
+std::size_t writeStandardOutputData(std::span<const unsigned char> bytes, std::error_code& reason) {
     const HANDLE output = standardHandle(STD_OUTPUT_HANDLE);
     if (!output) return 0;
     const std::size_t taken = writeAll(output, bytes.data(), bytes.size());
@@ -45,7 +47,7 @@ std::size_t writeStandardOutputData(std::span<const unsigned char> bytes) {
     const DWORD error = GetLastError();
     if (taken < bytes.size()) {
         if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) readerGone = true;
-        noteFailedCall();
+        reason = std::error_code(static_cast<int>(error), std::system_category());
     }
     return taken;
 }

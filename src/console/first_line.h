@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "console/bounded_line.h"
 
@@ -8,4 +9,6 @@
 // file that can be read from its start will do: a pipe, a process
 // substitution (/dev/fd/63), a device, as well as a regular file. On
 // Windows a file on a disk or a named pipe, never a device (NUL, CON...).
-[[nodiscard]] LineRead readFirstLine(const std::string& path, std::string& line);
+// Unreadable, and `reason` says why, when it cannot be opened or read.
+[[nodiscard]] LineRead readFirstLine(const std::string& path, std::string& line,
+                                     std::error_code& reason);

@@ -4,15 +4,13 @@
 
 #include <cerrno>
 
-#include "platform/failure_reason.h"
-
 LineRead readLine(int fd, std::string& line) {
     return readBoundedLine(
         [fd](char& c) {
             for (;;) {
                 const ssize_t got = read(fd, &c, 1);
                 if (got >= 0) return static_cast<int>(got);
-                if (errno != EINTR) return noted(-1);
+                if (errno != EINTR) return -1;
             }
         },
         line);

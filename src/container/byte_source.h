@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <system_error>
 
 // Where the format core reads a container's bytes from: a file, or memory.
 // The core reads at offsets, so that segments are read in any order and on
@@ -25,4 +26,7 @@ class ByteSink {
 
     [[nodiscard]] virtual bool writeAt(std::uint64_t offset,
                                        std::span<const unsigned char> bytes) = 0;
+    // The system's reason for the first write that failed, where there is
+    // a system under the sink.
+    virtual std::error_code failure() const { return {}; }
 };

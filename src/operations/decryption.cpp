@@ -6,8 +6,12 @@
 #include "pipeline/file_bytes.h"
 #include "pipeline/open_data.h"
 
+// Only a file that could not be read has a system's reason: the others were
+// read and found to be what they are.
 Failed Decryption::failed(Verdict verdict) const {
-    return Failed{containerFailure(verdict), path_, {}};
+    const std::error_code reason =
+        verdict == Verdict::Unreadable ? container_.failure() : std::error_code();
+    return Failed{containerFailure(verdict), path_, reason};
 }
 
 std::optional<Failed> Decryption::open(std::string_view password, const DerivedKeys* derived) {
@@ -31,14 +35,16 @@ std::optional<Ending> Decryption::check(const OperationSettings& settings,
 std::optional<Ending> Decryption::decryptInto(const std::string& output, ExistingTarget existing,
                                               const OperationSettings& settings,
                                               OperationProgress& progress) {
-    const Failed notCreated{Failure::DecryptedFileNotCreated, output, {}};
+    const auto notCreated = [&](std::error_code reason) {
+        return Failed{Failure::DecryptedFileNotCreated, output, reason};
+    };
     if (checked_) {
         if (const Verdict again = container_.reopen(); again != Verdict::Sound) {
             return failed(again);
         }
     }
-    std::optional<ReplacingFile> file = createTemporaryOutput(output, path_);
-    if (!file && checked_) return notCreated;
+    Result<ReplacingFile> file = createTemporaryOutput(output, path_);
+    if (!file && checked_) return notCreated(file.error());
     std::optional<FileSink> sink;
     if (file) sink.emplace(*file);
     const OpenedData opened = openData(container_.reader(), head_, sink ? &*sink : nullptr,
@@ -46,7 +52,8 @@ std::optional<Ending> Decryption::decryptInto(const std::string& output, Existin
     container_.close();
     if (opened.stopped || settings.stop.stop_requested()) return Stopped{};
     if (opened.verdict != Verdict::Sound) return failed(opened.verdict);
-    if (!file || !opened.written || !file->commit(output, existing)) return notCreated;
+    if (!file) return notCreated(file.error());
+    if (!opened.written || !file->commit(output, existing)) return notCreated(file->failure());
     return std::nullopt;
 }
 
@@ -59,6 +66,6 @@ std::optional<Ending> Decryption::decryptIntoStream(ByteSink& stream,
     container_.close();
     if (opened.stopped) return Stopped{};
     if (opened.verdict != Verdict::Sound) return failed(opened.verdict);
-    if (!opened.written) return Failed{Failure::DecryptedFileNotCreated, {}, {}};
+    if (!opened.written) return Failed{Failure::DecryptedFileNotCreated, {}, stream.failure()};
     return std::nullopt;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/stale_temporary_files.h"
 
-std::optional<ReplacingFile> createTemporaryOutput(const std::string& place,
-                                                   const std::optional<std::string>& source) {
+Result<ReplacingFile> createTemporaryOutput(const std::string& place,
+                                            const std::optional<std::string>& source) {
     removeStaleTemporaryFiles(place);
-    std::optional<ReplacingFile> file = ReplacingFile::create(place);
-    if (file && source && !file->carryDownloadMarkOf(*source)) return std::nullopt;
+    Result<ReplacingFile> file = ReplacingFile::create(place);
+    if (file && source && !file->carryDownloadMarkOf(*source)) return file->failure();
     return file;
 }

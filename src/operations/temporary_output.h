@@ -9,5 +9,5 @@
 // temporary files that killed runs of ours left in that folder are gone.
 // Made from the file `source` (none for a stream), the output carries on
 // the mark that Windows gives what came from the internet.
-[[nodiscard]] std::optional<ReplacingFile> createTemporaryOutput(
-    const std::string& place, const std::optional<std::string>& source);
+Result<ReplacingFile> createTemporaryOutput(const std::string& place,
+                                            const std::optional<std::string>& source);

@@ -1,5 +1,7 @@
 #include "pipeline/container_file.h"
 
+#include "platform/system_error.h"
+
 Verdict ContainerFile::open(const std::string& path, std::string_view password,
                             const DerivedKeys* derived) {
     path_ = path;
@@ -9,6 +11,7 @@ Verdict ContainerFile::open(const std::string& path, std::string_view password,
 }
 
 void ContainerFile::close() {
+    if (file_) keepFirst(failure_, file_->failure());
     source_.reset();
     file_.reset();
 }
@@ -22,8 +25,12 @@ Verdict ContainerFile::reopen() {
 }
 
 bool ContainerFile::openPath() {
-    file_ = InputFile::open(path_);
-    if (!file_) return false;
+    Result<InputFile> opened = InputFile::open(path_);
+    if (!opened) {
+        keepFirst(failure_, opened.error());
+        return false;
+    }
+    file_ = std::move(opened);
     source_.emplace(*file_);
     return true;
 }

@@ -29,6 +29,9 @@ class ContainerFile {
     // Opens the same path again: Sound when it still holds the same header
     // and size, Tampered when it holds something else.
     [[nodiscard]] Verdict reopen();
+    // The system's reason for the first opening or reading of the file that
+    // failed, or none.
+    std::error_code failure() const { return file_ ? file_->failure() : failure_; }
 
   private:
     // The file at path_ and its source, or false when it cannot be opened.
@@ -39,4 +42,5 @@ class ContainerFile {
     std::optional<FileSource> source_;
     std::uint64_t size_ = 0;
     ContainerReader reader_;
+    std::error_code failure_;  // kept once the file is let go of
 };

@@ -29,6 +29,7 @@ class FileSink : public ByteSink {
                                std::span<const unsigned char> bytes) override {
         return file_.writeAt(offset, bytes);
     }
+    std::error_code failure() const override { return file_.failure(); }
 
   private:
     ReplacingFile& file_;

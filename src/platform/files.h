@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/result.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -24,13 +27,15 @@ using NativeFile = int;
 // A file opened for reading at any offset, from several threads at once.
 class InputFile {
   public:
-    // Nothing, at once, for what is not a regular file (a pipe, a device).
-    [[nodiscard]] static std::optional<InputFile> open(const std::string& path);
+    // Nothing, at once and for no system's reason, for what is not a
+    // regular file (a pipe, a device).
+    static Result<InputFile> open(const std::string& path);
     InputFile(InputFile&& other) noexcept;
     // The file this one held is closed with `other`.
     InputFile& operator=(InputFile&& other) noexcept {
         std::swap(file_, other.file_);
         std::swap(version_, other.version_);
+        failure_ = other.failure_.exchange(failure_.load());
         return *this;
     }
     ~InputFile();
@@ -39,6 +44,8 @@ class InputFile {
     std::uint64_t size() const { return version_.size; }
     // Fills the whole buffer from the bytes at the offset, or fails.
     [[nodiscard]] bool readAt(std::uint64_t offset, std::span<unsigned char> buffer) const;
+    // The system's reason for the first read that failed, or none.
+    std::error_code failure() const { return {failure_.load(), std::system_category()}; }
     // False when the file is no longer the version that was opened: its
     // size, its time of last write or of last change differ, as its file
     // system keeps them, or it holds more than its size at the open, which a
@@ -48,7 +55,7 @@ class InputFile {
     // version only, within what those times can tell (files_posix.cpp and
     // files_win32.cpp say what each system cannot).
     // A read that fails there is no end: the file is then not known to be
-    // unchanged, and the failure is noted.
+    // unchanged, and the failure is kept as a read's (failure()).
     [[nodiscard]] bool unchanged() const {
         const std::optional<Version> now = versionOf(file_);
         return now && *now == version_ && endsAt(version_.size);
@@ -56,7 +63,7 @@ class InputFile {
 
   private:
     // True when a read at the offset gives nothing at all: a clean end of
-    // the file. False when it gives a byte, or fails (noted).
+    // the file. False when it gives a byte, or fails (kept).
     [[nodiscard]] bool endsAt(std::uint64_t offset) const;
 
     // What tells one version of a file from another: which file it is, on
@@ -73,8 +80,12 @@ class InputFile {
     [[nodiscard]] static std::optional<Version> versionOf(NativeFile file);
 
     InputFile(NativeFile file, const Version& version) : file_(file), version_(version) {}
+    // Keeps the error of the read that just failed, unless one is kept.
+    void keepReadFailure() const;
+
     NativeFile file_;
     Version version_;
+    mutable std::atomic<int> failure_ = 0;  // the system's error number
 };
 
 // What a commit does when a file already has the target's name: leaves it
@@ -104,12 +115,13 @@ class ReplacingFile {
     // before it, killed too; the folder is held open until then, so that it
     // can be neither renamed nor removed; and a commit replaces no other
     // file than the one that stood at `place`.
-    [[nodiscard]] static std::optional<ReplacingFile> create(const std::string& place);
+    static Result<ReplacingFile> create(const std::string& place);
     ReplacingFile(ReplacingFile&& other) noexcept;
     // The write this one held is discarded with `other`.
     ReplacingFile& operator=(ReplacingFile&& other) noexcept {
         std::swap(file_, other.file_);
         std::swap(temporary_, other.temporary_);
+        std::swap(failure_, other.failure_);
 #ifndef _WIN32
         std::swap(folder_, other.folder_);
         std::swap(folderPath_, other.folderPath_);
@@ -151,6 +163,12 @@ class ReplacingFile {
     // device, a pipe or a socket is never replaced; a link is, itself.
     [[nodiscard]] bool commit(const std::string& target, ExistingTarget existing);
 
+    // The system's reason for the first of the calls above that failed, or
+    // none: some failures have none (another file under the temporary name).
+    std::error_code failure() const {
+        return failure_;
+    }
+
   private:
 #ifdef _WIN32
     // What Windows keeps of the output's place from create() to commit().
@@ -166,6 +184,9 @@ class ReplacingFile {
           replaced_(replaced) {}
 #endif
     void discard();
+    // Keeps the error of the call that just failed, unless one is kept, and
+    // returns false.
+    bool failed();
 #ifndef _WIN32
     [[nodiscard]] bool putInPlace(const std::string& name, ExistingTarget existing);
 #endif
@@ -174,6 +195,7 @@ class ReplacingFile {
     // POSIX: its name in the folder, empty while it has none; Windows: its
     // path.
     std::string temporary_;
+    std::error_code failure_;
 #ifdef _WIN32
     std::unique_ptr<Place> place_;
 #else

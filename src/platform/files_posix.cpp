@@ -11,12 +11,12 @@
 #include <functional>
 #include <utility>
 
-#include "platform/failure_reason.h"
 #include "platform/file_identity_posix.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/name_fits_posix.h"
 #include "platform/open_folder_posix.h"
+#include "platform/system_error.h"
 #include "platform/temporary_files_posix.h"
 #include "platform/temporary_name.h"
 
@@ -26,16 +26,17 @@ static constexpr int NO_FILE = -1;
 // opening some devices does something (a tape rewinds). The name is looked
 // at first, and the file opened without waiting, in case it was changed in
 // between.
-std::optional<InputFile> InputFile::open(const std::string& path) {
+Result<InputFile> InputFile::open(const std::string& path) {
     struct stat named {};
-    if (stat(path.c_str(), &named) != 0) return noted(std::nullopt);
-    if (!S_ISREG(named.st_mode)) return std::nullopt;
+    if (stat(path.c_str(), &named) != 0) return lastSystemError();
+    if (!S_ISREG(named.st_mode)) return std::error_code();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return noted(std::nullopt);
+    if (fd < 0) return lastSystemError();
     const std::optional<Version> version = versionOf(fd);
     if (!version) {
+        const std::error_code error = lastSystemError();
         ::close(fd);
-        return std::nullopt;
+        return error;
     }
     return InputFile(fd, *version);
 }
@@ -64,8 +65,14 @@ std::optional<InputFile::Version> InputFile::versionOf(int file) {
     };
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), version_(other.version_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : file_(other.file_), version_(other.version_), failure_(other.failure_.load()) {
     other.file_ = NO_FILE;
+}
+
+void InputFile::keepReadFailure() const {
+    int none = 0;
+    failure_.compare_exchange_strong(none, errno);
 }
 
 InputFile::~InputFile() {
@@ -77,7 +84,10 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
         const ssize_t got =
             ::pread(file_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return noted(false);
+        if (got < 0) {
+            keepReadFailure();
+            return false;
+        }
         if (got == 0) return false;
         buffer = buffer.subspan(static_cast<std::size_t>(got));
         offset += static_cast<std::uint64_t>(got);
@@ -90,7 +100,10 @@ bool InputFile::endsAt(std::uint64_t offset) const {
     for (;;) {
         const ssize_t got = ::pread(file_, &past, 1, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return noted(false);
+        if (got < 0) {
+            keepReadFailure();
+            return false;
+        }
         return got == 0;
     }
 }
@@ -177,34 +190,32 @@ int namelessFileIn(int folder) {
 
 // Makes a file under a temporary name of its own in the folder, with
 // `make` (which fails with EEXIST on a name that is taken), known to an
-// interruption from before it exists. The name, or nothing.
-std::optional<std::string> underTemporaryName(int folder,
-                                              const std::function<int(const std::string&)>& make) {
+// interruption from before it exists. The name, or why there is none.
+Result<std::string> underTemporaryName(int folder,
+                                       const std::function<int(const std::string&)>& make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = nextTemporaryName();
-        if (!rememberTemporaryFile(folder, temporary)) break;
+        if (!rememberTemporaryFile(folder, temporary)) return lastSystemError();
         if (make(temporary) == 0) return temporary;
-        if (errno != EEXIST) noteFailedCall();
-        const int error = errno;
+        const std::error_code error = lastSystemError();
         forgetTemporaryFile(folder, temporary);
-        if (error != EEXIST) break;
+        if (error != std::errc::file_exists) return error;
     }
-    return std::nullopt;
+    return std::make_error_code(std::errc::file_exists);
 }
 
 }  // namespace
 
-std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
+Result<ReplacingFile> ReplacingFile::create(const std::string& place) {
     const int folder = holdFolderOf(place);
-    if (folder < 0) return noted(std::nullopt);
+    if (folder < 0) return lastSystemError();
     const std::string target = nameOf(place);
     const std::optional<FileIdentity> replaced = ownFileAt(folder, target);
     // A name the folder's file system cannot take would fail only at the
     // rename, after all the work.
     if (!nameFitsIn(folder, target.size())) {
         ::close(folder);
-        errno = ENAMETOOLONG;
-        return noted(std::nullopt);
+        return std::make_error_code(std::errc::filename_too_long);
     }
     // A file that replaces one needs a name of its own to be renamed from:
     // only a rename puts a file in another's place at once.
@@ -220,13 +231,13 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
     // Owner only: it may hold a plaintext, and it gets the target's
     // permissions only once it is the target. O_EXCL: whatever waits at the
     // name, a file or a link, is another program's and stays as it is.
-    std::optional<std::string> temporary = underTemporaryName(folder, [&](const std::string& name) {
+    Result<std::string> temporary = underTemporaryName(folder, [&](const std::string& name) {
         fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         return fd < 0 ? -1 : 0;
     });
     if (!temporary) {
         ::close(folder);
-        return std::nullopt;
+        return temporary.error();
     }
     identifyTemporaryFile(folder, *temporary, fd);
     // Held until the file is closed. Where the file system has no locks, the
@@ -238,6 +249,7 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : file_(std::exchange(other.file_, NO_FILE)),
       temporary_(std::move(other.temporary_)),
+      failure_(other.failure_),
       folder_(std::exchange(other.folder_, NO_FILE)),
       folderPath_(std::move(other.folderPath_)),
       replaced_(other.replaced_) {
@@ -246,6 +258,11 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
 
 ReplacingFile::~ReplacingFile() {
     discard();
+}
+
+bool ReplacingFile::failed() {
+    keepFirst(failure_, lastSystemError());
+    return false;
 }
 
 // The file is emptied through its descriptor before it goes: should its name
@@ -273,7 +290,7 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(file_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return noted(false);
+        if (put <= 0) return failed();
         bytes = bytes.subspan(static_cast<std::size_t>(put));
         offset += static_cast<std::uint64_t>(put);
     }
@@ -359,12 +376,15 @@ bool ReplacingFile::putInPlace(const std::string& name, ExistingTarget existing)
             return true;
         }
         if (errno != EEXIST || existing != ExistingTarget::Replace) return false;
-        std::optional<std::string> temporary =
+        Result<std::string> temporary =
             underTemporaryName(folder_, [&](const std::string& temporaryName) {
                 return linkat(AT_FDCWD, linkablePath(file_).c_str(), folder_, temporaryName.c_str(),
                               AT_SYMLINK_FOLLOW);
             });
-        if (!temporary) return false;
+        if (!temporary) {
+            keepFirst(failure_, temporary.error());
+            return false;
+        }
         identifyTemporaryFile(folder_, *temporary, file_);
         temporary_ = std::move(*temporary);
     }
@@ -389,7 +409,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     // here, before the file is given its mode or the run said to succeed.
     if (named) errno = 0;
     if (!named || !holdsOurFile(folder_, name, file_)) {
-        noteFailedCall();
+        failed();
         discard();
         return false;
     }
@@ -397,8 +417,8 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     temporary_.clear();
     // Only now that it is the target: until then a plaintext is its owner's
     // alone, under a name that a failure or a kill may leave behind.
-    const bool given = fchmod(file_, *mode) == 0 || noted(false);
-    const bool lasting = flushFolder(folder_, file_) || noted(false);
+    const bool given = fchmod(file_, *mode) == 0 || failed();
+    const bool lasting = flushFolder(folder_, file_) || failed();
     // Flushed before the rename: closing it has nothing left to report.
     ::close(file_);
     ::close(folder_);

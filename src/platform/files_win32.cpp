@@ -6,12 +6,12 @@
 
 #include "platform/disk_paths_win32.h"
 #include "platform/download_mark_win32.h"
-#include "platform/failure_reason.h"
 #include "platform/file_identity_win32.h"
 #include "platform/files.h"
 #include "platform/folder_of.h"
 #include "platform/owner_only_security_win32.h"
 #include "platform/put_in_place_win32.h"
+#include "platform/system_error.h"
 #include "platform/temporary_files_win32.h"
 #include "platform/temporary_name.h"
 #include "platform/unique_handle_win32.h"
@@ -64,19 +64,18 @@ UniqueFileHandle holdFolder(const std::string& folder) {
 // container's segments fail their tags.
 // Only a file on a disk is read: not a device, which may wait or never end,
 // nor a pipe, whose bytes can be read only once.
-std::optional<InputFile> InputFile::open(const std::string& path) {
+Result<InputFile> InputFile::open(const std::string& path) {
     const std::optional<std::wstring> name = diskFilePath(path);
-    if (!name) return noted(std::nullopt);
+    if (!name) return lastSystemError();
     UniqueFileHandle file(CreateFileW(name->c_str(), GENERIC_READ, SHARE_ALL, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | OPENED_BY_PATH,
                                       nullptr));
-    if (!file) return noted(std::nullopt);
+    if (!file) return lastSystemError();
     if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return noted(std::nullopt);
+        return std::error_code(ERROR_NOT_SUPPORTED, std::system_category());
     }
     const std::optional<Version> version = versionOf(file.get());
-    if (!version) return std::nullopt;
+    if (!version) return lastSystemError();
     return InputFile(file.release(), *version);
 }
 
@@ -108,8 +107,14 @@ std::optional<InputFile::Version> InputFile::versionOf(HANDLE file) {
     };
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), version_(other.version_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : file_(other.file_), version_(other.version_), failure_(other.failure_.load()) {
     other.file_ = INVALID_HANDLE_VALUE;
+}
+
+void InputFile::keepReadFailure() const {
+    int none = 0;
+    failure_.compare_exchange_strong(none, static_cast<int>(GetLastError()));
 }
 
 InputFile::~InputFile() {
@@ -133,7 +138,10 @@ bool InputFile::readAt(std::uint64_t offset, std::span<unsigned char> buffer) co
         const DWORD want = static_cast<DWORD>(std::min(buffer.size(), IO_PIECE));
         OVERLAPPED place = at(offset);
         DWORD got = 0;
-        if (!ReadFile(file_, buffer.data(), want, &got, &place)) return noted(false);
+        if (!ReadFile(file_, buffer.data(), want, &got, &place)) {
+            keepReadFailure();
+            return false;
+        }
         if (got == 0) return false;
         buffer = buffer.subspan(got);
         offset += got;
@@ -148,7 +156,9 @@ bool InputFile::endsAt(std::uint64_t offset) const {
     OVERLAPPED place = at(offset);
     DWORD got = 0;
     if (!ReadFile(file_, &past, 1, &got, &place)) {
-        return GetLastError() == ERROR_HANDLE_EOF || noted(false);
+        if (GetLastError() == ERROR_HANDLE_EOF) return true;
+        keepReadFailure();
+        return false;
     }
     return got == 0;
 }
@@ -163,24 +173,24 @@ bool InputFile::endsAt(std::uint64_t offset) const {
 // handle, which may read the attributes, set the replaced file's security
 // (READ_CONTROL, WRITE_DAC and WRITE_OWNER, which its own access list
 // gives) and rename or remove the file (DELETE), as an interruption does.
-std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
+Result<ReplacingFile> ReplacingFile::create(const std::string& place) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(place);
     const std::optional<std::wstring> target = diskFilePath(place);
-    if (!target || !nameInFolder(place)) return noted(std::nullopt);
+    if (!target || !nameInFolder(place)) return lastSystemError();
     auto kept = std::make_unique<Place>();
     kept->folderName = folder;
     kept->folder = holdFolder(folder);
-    if (!kept->folder) return noted(std::nullopt);
+    if (!kept->folder) return lastSystemError();
     kept->checked = checkTarget(*target);
-    if (!kept->checked && !nothingThere(GetLastError())) return noted(std::nullopt);
+    if (!kept->checked && !nothingThere(GetLastError())) return lastSystemError();
     std::optional<OwnerOnlySecurity> security = OwnerOnlySecurity::make();
-    if (!security) return noted(std::nullopt);
+    if (!security) return lastSystemError();
     SECURITY_ATTRIBUTES ownerOnly{sizeof ownerOnly, security->descriptor(), FALSE};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = folder + temporaryFileName(GetCurrentProcessId(), counter++);
         const std::optional<std::wstring> path = diskFilePath(temporary);
-        if (!path) return noted(std::nullopt);
+        if (!path) return lastSystemError();
         const HANDLE file = createTemporaryFile([&] {
             return CreateFileW(path->c_str(),
                                GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE | READ_CONTROL |
@@ -192,22 +202,30 @@ std::optional<ReplacingFile> ReplacingFile::create(const std::string& place) {
             kept->temporary = *path;
             return ReplacingFile(file, temporary, std::move(kept));
         }
-        if (GetLastError() != ERROR_FILE_EXISTS) return noted(std::nullopt);
+        if (GetLastError() != ERROR_FILE_EXISTS) return lastSystemError();
     }
-    return std::nullopt;
+    return std::error_code(ERROR_FILE_EXISTS, std::system_category());
 }
 
 ReplacingFile::ReplacingFile(NativeFile file, std::string temporary, std::unique_ptr<Place> place)
     : file_(file), temporary_(std::move(temporary)), place_(std::move(place)) {}
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : file_(other.file_), temporary_(std::move(other.temporary_)), place_(std::move(other.place_)) {
+    : file_(other.file_),
+      temporary_(std::move(other.temporary_)),
+      failure_(other.failure_),
+      place_(std::move(other.place_)) {
     other.file_ = INVALID_HANDLE_VALUE;
     other.temporary_.clear();
 }
 
 ReplacingFile::~ReplacingFile() {
     discard();
+}
+
+bool ReplacingFile::failed() {
+    keepFirst(failure_, lastSystemError());
+    return false;
 }
 
 // A file that cannot be marked for deletion stays, under a name that says
@@ -223,9 +241,9 @@ void ReplacingFile::discard() {
 
 bool ReplacingFile::carryDownloadMarkOf(const std::string& source) {
     const std::optional<std::wstring> path = diskFilePath(source);
-    if (!path || !place_) return noted(false);
+    if (!path || !place_) return failed();
     std::optional<Bytes> mark = downloadMarkOf(*path);
-    if (!mark) return noted(false);
+    if (!mark) return failed();
     place_->downloadMark = std::move(*mark);
     return true;
 }
@@ -235,7 +253,7 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const unsigned char>
         const DWORD want = static_cast<DWORD>(std::min(bytes.size(), IO_PIECE));
         OVERLAPPED place = at(offset);
         DWORD put = 0;
-        if (!WriteFile(file_, bytes.data(), want, &put, &place) || put == 0) return noted(false);
+        if (!WriteFile(file_, bytes.data(), want, &put, &place) || put == 0) return failed();
         bytes = bytes.subspan(put);
         offset += put;
     }
@@ -247,7 +265,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     const std::optional<std::wstring> name = nameInFolder(target);
     if (!path || !name || !place_ || folderOf(target) != place_->folderName ||
         !putInPlace(file_, *place_, *path, *name, existing)) {
-        noteFailedCall();
+        failed();
         discard();
         return false;
     }
@@ -255,8 +273,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     // name is looked at all the same before success is said. Should it name
     // another file, ours is emptied and removed through its handle.
     if (!pathNamesFile(*path, file_)) {
-        SetLastError(ERROR_FILE_EXISTS);
-        noteFailedCall();
+        keepFirst(failure_, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
         FILE_END_OF_FILE_INFO empty{};
         SetFileInformationByHandle(file_, FileEndOfFileInfo, &empty, sizeof empty);
         discard();
@@ -265,7 +282,7 @@ bool ReplacingFile::commit(const std::string& target, ExistingTarget existing) {
     temporary_.clear();
     // Once more, now under the target's name, so that the rename too is on
     // disk when success is reported.
-    const bool lasting = FlushFileBuffers(file_) != 0 || noted(false);
+    const bool lasting = FlushFileBuffers(file_) != 0 || failed();
     CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
     place_.reset();
     return lasting;

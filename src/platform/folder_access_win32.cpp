@@ -3,20 +3,19 @@
 #include <optional>
 
 #include "platform/disk_paths_win32.h"
-#include "platform/failure_reason.h"
 #include "platform/folder_access.h"
 #include "platform/long_path_win32.h"
+#include "platform/system_error.h"
 #include "platform/unique_handle_win32.h"
 #include "platform/wide_text_win32.h"
 
 // Opening the folder for the right to add a file to it asks its security
 // what it would ask when the file is made. A name that is not valid text,
 // or a device's, holds no folder.
-FolderAccess folderAccess(const std::string& folder) {
+FolderAccess folderAccess(const std::string& folder, std::error_code& reason) {
     const std::optional<std::wstring> name = widenName(folder.empty() ? "." : folder);
     if (!name || namesDevice(*name)) {
-        SetLastError(ERROR_INVALID_NAME);
-        noteFailedCall();
+        reason = std::error_code(ERROR_INVALID_NAME, std::system_category());
         return FolderAccess::Missing;
     }
     std::wstring named = *name;
@@ -30,7 +29,7 @@ FolderAccess folderAccess(const std::string& folder) {
     const std::wstring path = fileApiPath(named);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        noteFailedCall();
+        reason = lastSystemError();
         const DWORD error = GetLastError();
         // A name that cannot be (a control character in it) is not there.
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
@@ -45,7 +44,7 @@ FolderAccess folderAccess(const std::string& folder) {
         nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (!opened) {
-        noteFailedCall();
+        reason = lastSystemError();
         return FolderAccess::NotWritable;
     }
     return FolderAccess::Writable;

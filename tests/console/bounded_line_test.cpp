@@ -47,12 +47,18 @@ TEST(BoundedLine, TakesTheFirstLineOfAFileUpTo64KiB) {
         SCOPED_TRACE(c.what);
         writeFile(path, c.content);
         std::string line = "what was here";
-        EXPECT_EQ(readFirstLine(path, line), c.read);
+        std::error_code reason;
+        EXPECT_EQ(readFirstLine(path, line, reason), c.read);
+        EXPECT_EQ(reason, std::error_code());
         EXPECT_TRUE(line == c.line) << line.size() << " bytes";
     }
     std::string line;
-    EXPECT_EQ(readFirstLine(folder.file("missing"), line), LineRead::Unreadable);
-    EXPECT_EQ(readFirstLine(folder.file(""), line), LineRead::Unreadable);
+    for (const std::string& unreadable : {folder.file("missing"), folder.file("")}) {
+        SCOPED_TRACE(unreadable);
+        std::error_code reason;
+        EXPECT_EQ(readFirstLine(unreadable, line, reason), LineRead::Unreadable);
+        EXPECT_TRUE(reason) << "no reason for the failure";
+    }
 }
 
 #ifndef _WIN32
@@ -68,7 +74,8 @@ TEST(BoundedLine, ReadsAPipeToItsFirstLine) {
         close(fd);
     });
     std::string line;
-    EXPECT_EQ(readFirstLine(fifo, line), LineRead::Read);
+    std::error_code reason;
+    EXPECT_EQ(readFirstLine(fifo, line, reason), LineRead::Read);
     writer.join();
     EXPECT_EQ(line, "piped");
 }
@@ -80,7 +87,8 @@ TEST(BoundedLine, AnEndlessStreamIsRefusedInBoundedMemory) {
                   if (!limitAddressSpaceGrowth(std::uint64_t{16} << 20))
                       return std::string("no cap");
                   std::string line;
-                  const LineRead read = readFirstLine("/dev/zero", line);
+                  std::error_code reason;
+                  const LineRead read = readFirstLine("/dev/zero", line, reason);
                   return std::string(read == LineRead::TooLong ? "too long" : "taken");
               }),
               "too long");

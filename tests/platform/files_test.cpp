@@ -5,7 +5,6 @@
 #include <cerrno>
 
 #include "current_folder.h"
-#include "platform/failure_reason.h"
 #include "platform/path_kind.h"
 #include "platform/temporary_name.h"
 #include "temp_folder.h"
@@ -209,11 +208,9 @@ TEST(Files, AFilePutUnderTheTemporaryNameIsNeitherCommittedNorRemoved) {
         if (c.commit) {
             const std::string to = *c.commit == ExistingTarget::Keep ? folder.file("new") : target;
             // No call fails: an error that an earlier one left is no reason.
-            forgetFailedCall();
             errno = EEXIST;
             EXPECT_FALSE(file->commit(to, *c.commit));
-            EXPECT_EQ(failedCallReason(), "");
-            forgetFailedCall();
+            EXPECT_EQ(file->failure(), std::error_code());
         }
         file.reset();
         EXPECT_EQ(statusOf(temporary), before);
