@@ -63,7 +63,9 @@ void ConsoleEvents::ended(const Outcome& outcome) {
     succeeded_ = true;
     // Standard output that holds the data takes nothing else.
     if (target_ == STANDARD_STREAM || run_.quiet()) return;
-    writeStandardOutput(quotedForTerminal(successMessage(*succeeded)) + "\n");
+    Succeeded shown = *succeeded;
+    shown.file = quotedForTerminal(shown.file);
+    writeStandardOutput(successMessage(shown) + "\n");
 }
 
 void ConsoleEvents::fail(const Failed& failed) {
