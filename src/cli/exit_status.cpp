@@ -5,19 +5,6 @@
 
 namespace {
 
-constexpr Failure EVERY_FAILURE[] = {
-    Failure::EmptyPassword,
-    Failure::PasswordsDiffer,
-    Failure::InputMissing,
-    Failure::InputUnreadable,
-    Failure::EncryptedFileNotCreated,
-    Failure::ContainerUnreadable,
-    Failure::NotContainer,
-    Failure::WrongPassword,
-    Failure::Tampered,
-    Failure::DecryptedFileNotCreated,
-};
-
 // From the least grave to the gravest.
 constexpr ExitStatus GRAVITY[] = {ExitStatus::Done,          ExitStatus::Refused,
                                   ExitStatus::OtherFailure,  ExitStatus::ReadOrWrite,
@@ -48,13 +35,6 @@ ExitStatus statusOf(Failure failure) {
             return ExitStatus::ReadOrWrite;
     }
     return ExitStatus::OtherFailure;
-}
-
-std::optional<Failure> failureOfMessage(std::string_view text) {
-    for (const Failure failure : EVERY_FAILURE) {
-        if (text == failureMessage(failure)) return failure;
-    }
-    return std::nullopt;
 }
 
 ExitStatus graver(ExitStatus run, ExitStatus file) {

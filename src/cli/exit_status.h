@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
-#include "operations/messages.h"
+#include "operations/failure.h"
 
 // What morvane-cli's exit status tells a script. The numbers are kept
 // from one version to the next: scripts test them.
@@ -18,10 +15,6 @@ enum class ExitStatus {
 
 // The status of a file that ended in this failure.
 ExitStatus statusOf(Failure failure);
-
-// The failure whose message the operation showed, or nothing for a text
-// that is no failure's.
-std::optional<Failure> failureOfMessage(std::string_view text);
 
 // The run's status once a file ended in `file`: with several files, the
 // gravest that any ended in, in the order Damaged, WrongPassword,

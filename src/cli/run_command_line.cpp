@@ -14,6 +14,7 @@
 #include "operations/agreed_target.h"
 #include "operations/direct_operations.h"
 #include "operations/encryption.h"
+#include "operations/messages.h"
 #include "pipeline/operation_settings.h"
 
 namespace {
