@@ -27,6 +27,8 @@ function(morvane_test_suite name)
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name})
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+        # Listing the cases is quick on an idle machine; the bound is the
+        # tests' wait limit (tests/wait_limit.h), for a busy one.
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
     endif()
 endfunction()

@@ -10,11 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "cli/run_language.h"
+#include "wait_limit.h"
 
 class TerminalSession {
   public:
@@ -51,18 +51,16 @@ class TerminalSession {
     }
 
     // Reads what the terminal shows until `text` has shown after what an
-    // earlier wait saw; false when it does not within ten seconds.
+    // earlier wait saw; false when it does not within the wait limit.
     bool waitFor(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const WaitDeadline deadline;
         for (;;) {
             const std::size_t found = shown_.find(text, seen_);
             if (found != std::string::npos) {
                 seen_ = found + text.size();
                 return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+            if (!readSome(deadline)) return false;
         }
     }
     void type(const std::string& keys) {
@@ -75,10 +73,11 @@ class TerminalSession {
         return tcgetattr(terminal_, &mode) == 0 && (mode.c_lflag & ECHO);
     }
 
-    // Reads what is left to show and waits for the end: the exit status, or
-    // 128 + the signal that ended it.
+    // Reads what is left to show, until the program closes its side, and
+    // waits for the end: the exit status, or 128 + the signal that ended it.
     int finish() {
-        while (readSome(10000)) {
+        const WaitDeadline deadline;
+        while (readSome(deadline)) {
         }
         int status = 0;
         if (waitpid(child_, &status, 0) != child_) return -1;
@@ -88,9 +87,11 @@ class TerminalSession {
     const std::string& shown() const { return shown_; }
 
   private:
-    bool readSome(int milliseconds) {
+    // What has come, once something has; false at the deadline, or once the
+    // program has closed its side.
+    bool readSome(const WaitDeadline& deadline) {
         pollfd polled{terminal_, POLLIN, 0};
-        if (poll(&polled, 1, milliseconds) <= 0) return false;
+        if (poll(&polled, 1, static_cast<int>(deadline.left().count())) <= 0) return false;
         char buffer[4096];
         // Once the program has closed its side, reading fails with EIO.
         const ssize_t got = read(terminal_, buffer, sizeof buffer);

@@ -21,10 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "cli/cli_run.h"
 #include "temp_folder.h"
+#include "wait_limit.h"
 
 namespace {
 
@@ -72,37 +72,38 @@ class StoppedTerminalRun {
     bool started() const { return stopped_ && child_ > 0; }
 
     // Waits until the run's main thread is blocked writing to the terminal,
-    // its standard error; false when it is not within a minute.
+    // its standard error; false when it is not within the wait limit.
     bool waitUntilBlockedOnTheTerminal() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::ostringstream expected;
         expected << SYS_write << " 0x2 ";
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream call("/proc/" + std::to_string(child_) + "/syscall");
-            std::string line;
-            if (std::getline(call, line) && line.rfind(expected.str(), 0) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return pollFor(
+            [&] {
+                std::ifstream call("/proc/" + std::to_string(child_) + "/syscall");
+                std::string line;
+                return std::getline(call, line) && line.rfind(expected.str(), 0) == 0;
+            },
+            std::chrono::milliseconds(5));
     }
 
     // Waits until one of the run's threads is blocked reading standard input;
-    // false when none is within a minute.
+    // false when none is within the wait limit.
     bool waitUntilBlockedOnStandardInput() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::ostringstream expected;
         expected << SYS_read << " 0x0 ";
         const std::filesystem::path tasks = "/proc/" + std::to_string(child_) + "/task";
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::error_code error;
-            for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-                std::ifstream call(task.path() / "syscall");
-                std::string line;
-                if (std::getline(call, line) && line.rfind(expected.str(), 0) == 0) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return pollFor(
+            [&] {
+                std::error_code error;
+                for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+                    std::ifstream call(task.path() / "syscall");
+                    std::string line;
+                    if (std::getline(call, line) && line.rfind(expected.str(), 0) == 0) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::milliseconds(5));
     }
 
     std::size_t threads() const {
@@ -115,9 +116,10 @@ class StoppedTerminalRun {
     int finish() {
         if (write(controller_, &START_OUTPUT, 1) != 1) return -1;
         char buffer[4096];
+        const WaitDeadline deadline;
         for (;;) {
             pollfd polled{controller_, POLLIN, 0};
-            if (poll(&polled, 1, 60000) <= 0) break;
+            if (poll(&polled, 1, static_cast<int>(deadline.left().count())) <= 0) break;
             // Once the program has closed its side, reading fails with EIO.
             if (read(controller_, buffer, sizeof buffer) <= 0) break;
         }
@@ -134,11 +136,8 @@ class StoppedTerminalRun {
         if (write(controller_, &STOP_OUTPUT, 1) != 1) return false;
         const int flags = fcntl(terminal, F_GETFL);
         fcntl(terminal, F_SETFL, flags | O_NONBLOCK);
-        bool stopped = false;
-        for (int attempt = 0; attempt < 1000 && !stopped; ++attempt) {
-            stopped = write(terminal, "-", 1) < 0 && errno == EAGAIN;
-            if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const bool stopped = pollFor([&] { return write(terminal, "-", 1) < 0 && errno == EAGAIN; },
+                                     std::chrono::milliseconds(1));
         fcntl(terminal, F_SETFL, flags);
         return stopped;
     }

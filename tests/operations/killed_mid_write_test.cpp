@@ -11,6 +11,7 @@
 
 #include "operations/operation_runs.h"
 #include "temp_folder.h"
+#include "wait_limit.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -139,10 +140,10 @@ TEST(KilledMidWrite, LeavesTheTargetAsItWasAndNoTemporaryFileThatTheNextRunKeeps
         ASSERT_TRUE(child.started());
         const std::string temporary = ".morvane-" + std::to_string(child.id()) + "-0.tmp";
         // Killed once it has written well past the header, before it is done.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const WaitDeadline deadline;
         while (sizeOf(folder, temporary).value_or(0) < (std::uintmax_t{8} << 20)) {
             ASSERT_TRUE(child.running()) << "the write ended before it could be killed";
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no " << temporary;
+            ASSERT_FALSE(deadline.passed()) << "no " << temporary;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         child.kill();

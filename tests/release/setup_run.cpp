@@ -6,12 +6,9 @@
 #include "platform/wide_text_win32.h"
 #include "release/release_files.h"
 #include "started_process_win32.h"
-#include "window/e2e/poll.h"
+#include "wait_limit.h"
 
 namespace {
-
-// An installer takes a few seconds under Wine; a minute is never normal.
-constexpr std::chrono::milliseconds SETUP_LIMIT{60'000};
 
 bool jobIsEmpty(HANDLE job) {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
@@ -39,9 +36,9 @@ SetupRun runSetup(const std::string& commandLine) {
     AssignProcessToJobObject(job.get(), process.get());
     ResumeThread(thread.get());
 
-    run.ended = WaitForSingleObject(process.get(), static_cast<DWORD>(SETUP_LIMIT.count())) ==
+    run.ended = WaitForSingleObject(process.get(), static_cast<DWORD>(waitLimit().count())) ==
                     WAIT_OBJECT_0 &&
-                pollFor([&] { return jobIsEmpty(job.get()); }, SETUP_LIMIT);
+                pollFor([&] { return jobIsEmpty(job.get()); });
     if (!run.ended) {
         TerminateJobObject(job.get(), 1);
         return run;

@@ -5,9 +5,9 @@
 #include "platform/wide_text_win32.h"
 #include "release/explorer_verb.h"
 #include "release/release_test.h"
+#include "wait_limit.h"
 #include "window/control_ids.h"
 #include "window/e2e/morvane_app.h"
-#include "window/e2e/poll.h"
 #include "window/e2e/stored_password.h"
 
 namespace {

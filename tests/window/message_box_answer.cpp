@@ -1,8 +1,7 @@
 #include "window/message_box_answer.h"
 
-#include <chrono>
-
 #include "platform/wide_text_win32.h"
+#include "wait_limit.h"
 
 namespace {
 
@@ -33,16 +32,14 @@ BOOL CALLBACK findBox(HWND window, LPARAM context) {
 }
 
 HWND waitForBox(HWND owner) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    return pollFor([&]() -> HWND {
         Search search{owner};
         EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
         if (search.found != nullptr && GetDlgItem(search.found, MESSAGE_TEXT_ID) != nullptr) {
             return search.found;
         }
-        Sleep(20);
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class MessageBoxAnswer {
     MessageBoxAnswer(const MessageBoxAnswer&) = delete;
     MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
 
-    // Waits for the helper; nothing when no box came within ten seconds.
+    // Waits for the helper; nothing when no box came within the wait limit.
     std::optional<SeenMessageBox> seen();
 
   private:

@@ -2,19 +2,18 @@
 
 #include <windows.h>
 
-#include <chrono>
-
+#include "wait_limit.h"
 #include "window/ui_message.h"
 
 // Runs this thread's messages as the program's message loop does, the main
-// window's keyboard handling included, until the condition holds or ten
-// seconds have passed; true when it holds. Calls that other threads send to
-// this thread's windows are answered meanwhile.
+// window's keyboard handling included, until the condition holds or the
+// wait limit has passed; true when it holds. Calls that other threads send
+// to this thread's windows are answered meanwhile.
 template <typename Condition>
 bool pumpUntil(HWND mainWindow, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const WaitDeadline deadline;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (deadline.passed()) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -8,11 +8,11 @@
 #include "built_path_win32.h"
 #include "platform/wide_text_win32.h"
 #include "temp_folder.h"
+#include "wait_limit.h"
 #include "window/control_ids.h"
 #include "window/e2e/file_dialog.h"
 #include "window/e2e/message_box.h"
 #include "window/e2e/morvane_app.h"
-#include "window/e2e/poll.h"
 #include "window/e2e/stored_password.h"
 
 // An encryption of a file, then the decryption of what it wrote, which the

@@ -2,7 +2,7 @@
 
 #include <dlgs.h>
 
-#include "window/e2e/poll.h"
+#include "wait_limit.h"
 #include "window/e2e/remote_window.h"
 
 namespace {

@@ -11,7 +11,9 @@ constexpr int MESSAGE_TEXT_ID = 0xFFFF;
 // without an icon it holds none.
 constexpr int MESSAGE_ICON_ID = stc1;
 
-std::optional<MessageBoxSeen> messageBoxOf(DWORD processId) {
+}  // namespace
+
+std::optional<MessageBoxSeen> messageBoxUp(DWORD processId) {
     for (HWND dialog : dialogsOf(processId)) {
         HWND text = GetDlgItem(dialog, MESSAGE_TEXT_ID);
         if (text == nullptr) continue;
@@ -26,10 +28,8 @@ std::optional<MessageBoxSeen> messageBoxOf(DWORD processId) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId, std::chrono::milliseconds limit) {
-    return pollFor([&] { return messageBoxOf(processId); }, limit);
+std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId) {
+    return pollFor([&] { return messageBoxUp(processId); });
 }
 
 bool hasButton(const MessageBoxSeen& box, int button) {

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 
-#include "window/e2e/poll.h"
+#include "wait_limit.h"
 
 // A message box of the program as the user sees it.
 struct MessageBoxSeen {
@@ -16,10 +15,11 @@ struct MessageBoxSeen {
     bool hasIcon = false;
 };
 
-// The program's message box, once one is up: a dialog holding the static
-// text that the system's message box gives the identifier 0xFFFF.
-[[nodiscard]] std::optional<MessageBoxSeen> waitForMessageBox(
-    DWORD processId, std::chrono::milliseconds limit = WAIT_LIMIT);
+// The program's message box if one is up: a dialog holding the static text
+// that the system's message box gives the identifier 0xFFFF.
+[[nodiscard]] std::optional<MessageBoxSeen> messageBoxUp(DWORD processId);
+// The program's message box, once one is up.
+[[nodiscard]] std::optional<MessageBoxSeen> waitForMessageBox(DWORD processId);
 
 // True when the box shows this button (IDOK, IDYES, IDNO...).
 [[nodiscard]] bool hasButton(const MessageBoxSeen& box, int button);

@@ -5,8 +5,8 @@
 
 #include "platform/wide_text_win32.h"
 #include "started_process_win32.h"
+#include "wait_limit.h"
 #include "window/control_ids.h"
-#include "window/e2e/poll.h"
 #include "window/e2e/remote_window.h"
 
 namespace {
@@ -72,14 +72,14 @@ MorvaneApp::MorvaneApp(UniqueKernelHandle process) : process_(std::move(process)
 
 void MorvaneApp::waitForMainWindow() {
     processId_ = GetProcessId(process_.get());
-    WaitForInputIdle(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count()));
+    WaitForInputIdle(process_.get(), static_cast<DWORD>(waitLimit().count()));
     main_ = pollFor([&] { return findMainWindow(processId_); });
 }
 
 MorvaneApp::~MorvaneApp() {
     if (process_ && !hasExited()) {
         TerminateProcess(process_.get(), 1);
-        WaitForSingleObject(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count()));
+        WaitForSingleObject(process_.get(), static_cast<DWORD>(waitLimit().count()));
     }
 }
 
@@ -133,7 +133,7 @@ void MorvaneApp::close() const {
 }
 
 bool MorvaneApp::waitForExit() const {
-    return WaitForSingleObject(process_.get(), static_cast<DWORD>(WAIT_LIMIT.count())) ==
+    return WaitForSingleObject(process_.get(), static_cast<DWORD>(waitLimit().count())) ==
            WAIT_OBJECT_0;
 }
 

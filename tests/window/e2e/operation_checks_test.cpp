@@ -92,9 +92,14 @@ TEST_F(OperationChecksTest, DecryptWritesNothingOnBadInputOrACancelledDialog) {
     const std::optional<FileDialog> dialog = FileDialog::waitFor(app.processId());
     ASSERT_TRUE(dialog) << "the right password did not reach the save dialog";
     ASSERT_TRUE(dialog->cancel());
-    EXPECT_TRUE(pollFor([&] { return app.title() == "Morvane"; }));
-    const std::optional<MessageBoxSeen> box =
-        waitForMessageBox(app.processId(), std::chrono::milliseconds(500));
+    // The operation has ended once the window is idle again. A box of its own
+    // would keep it from ending until the box was closed: it would be up by
+    // then, and nothing of the operation is left to show one later.
+    std::optional<MessageBoxSeen> box;
+    ASSERT_TRUE(pollFor([&] {
+        box = messageBoxUp(app.processId());
+        return box || (app.title() == "Morvane" && app.isEnabled(ID_DECRYPT_BUTTON));
+    })) << "the operation did not end";
     EXPECT_FALSE(box) << "a cancelled dialog ends the operation silently, yet it said: "
                       << box->text;
     EXPECT_EQ(folder_.names(), files);

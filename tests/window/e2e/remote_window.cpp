@@ -1,10 +1,9 @@
 #include "window/e2e/remote_window.h"
 
 #include "platform/wide_text_win32.h"
+#include "wait_limit.h"
 
 namespace {
-
-constexpr UINT ANSWER_LIMIT_MS = 5000;
 
 BOOL CALLBACK collectWindowOf(HWND window, LPARAM context) {
     auto& [processId, found] = *reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(context);
@@ -18,8 +17,11 @@ BOOL CALLBACK collectWindowOf(HWND window, LPARAM context) {
 
 std::optional<LRESULT> sendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, ANSWER_LIMIT_MS,
-                             &answer)) {
+    // Not SMTO_ABORTIFHUNG: the system takes a thread that has not looked at
+    // its queue for a few seconds for hung, which a busy machine can make of
+    // one that is only slow.
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL,
+                             static_cast<UINT>(waitLimit().count()), &answer)) {
         return std::nullopt;
     }
     return static_cast<LRESULT>(answer);

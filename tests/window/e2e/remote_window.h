@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-// Access to the windows of another process. Every message is sent with a
-// timeout, so that a hung or dying program fails the test rather than
-// blocking the driver.
+// Access to the windows of another process. Every message waits for its
+// answer at most the wait limit, so that a hung or dying program fails the
+// test rather than blocking the driver.
 
-// The answer to a message, or nothing when the window did not answer in time.
+// The answer to a message, or nothing when the window did not answer.
 [[nodiscard]] std::optional<LRESULT> sendTimed(HWND window, UINT message, WPARAM wParam = 0,
                                                LPARAM lParam = 0);
 

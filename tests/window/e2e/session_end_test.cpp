@@ -30,11 +30,11 @@ TEST_F(SessionEndTest, StopsTheOperationAndLeavesNothingBehind) {
     const HWND window = app.mainWindow();
     DWORD_PTR answer = 0;
     ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
-                                    static_cast<UINT>(WAIT_LIMIT.count()), &answer));
+                                    static_cast<UINT>(waitLimit().count()), &answer));
     EXPECT_NE(answer, 0u) << "the window refused the end of the session";
     // Answered once the operation has stopped.
     ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
-                                    static_cast<UINT>(WAIT_LIMIT.count()), &answer))
+                                    static_cast<UINT>(waitLimit().count()), &answer))
         << "the window did not answer the end of the session";
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"input.bin"});
     EXPECT_EQ(dialogsOf(app.processId()), std::vector<HWND>{}) << "a message box is waiting";
