@@ -39,6 +39,14 @@ inline std::string shippedMorvaneExePath() {
     return narrowName(builtWindowsPath(MORVANE_SHIPPED_EXE));
 }
 
+// Waits until the window is idle again after an operation: its buttons come
+// back a moment after the box that ended it has closed, once its worker is
+// done, and a click on one before then is lost.
+[[nodiscard]] inline bool waitUntilIdle(const MorvaneApp& app) {
+    return pollFor(
+        [&] { return app.isEnabled(ID_ENCRYPT_BUTTON) && app.isEnabled(ID_DECRYPT_BUTTON); });
+}
+
 // Every test starts its own morvane.exe and works in its own temporary
 // folder. All of them share one Wine prefix, so the remembered password that
 // an earlier test may have left is cleared first.
@@ -81,6 +89,7 @@ class E2eTest : public ::testing::Test {
         ASSERT_TRUE(box) << "no message box after the save dialog";
         result = *box;
         ASSERT_TRUE(pressOk(*box)) << "the message box did not close on OK";
+        ASSERT_TRUE(waitUntilIdle(app)) << "the window did not come back from the operation";
     }
 
     // Starts the encryption of the file that the window was started with,

@@ -78,10 +78,10 @@ TEST_F(OneOperationAtATimeTest, StartsDuringAnEncryptionStartNothing) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "创建加密文件“" + encrypted + "”成功！");
     ASSERT_TRUE(pressOk(*box));
+    ASSERT_TRUE(waitUntilIdle(app)) << "the window did not come back from the operation";
     EXPECT_TRUE(waitForText(app, ID_PATH_EDIT, encrypted));
     EXPECT_TRUE(dialogsOnceSettled(app, firstDialog).empty())
         << "a second operation ran after the first";
-    EXPECT_TRUE(app.isEnabled(ID_ENCRYPT_BUTTON) && app.isEnabled(ID_DECRYPT_BUTTON));
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"big.bin", "已加密_big.bin"}));
 
     ASSERT_NO_FATAL_FAILURE(decryptBackAndCompare(app, "big.bin", "secret", original));

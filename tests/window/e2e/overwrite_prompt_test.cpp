@@ -53,6 +53,7 @@ TEST_F(OverwritePromptTest, NoKeepsTheFileAndGoesBackToTheDialogYesReplacesIt) {
         ASSERT_TRUE(box) << "no message box after Yes";
         EXPECT_EQ(box->text, step.successText + target + "”成功！");
         ASSERT_TRUE(pressOk(*box));
+        ASSERT_TRUE(waitUntilIdle(app));
         EXPECT_EQ(folder_.names(), files);
     }
     EXPECT_TRUE(containerHeader(readFile(folder_.file("已加密_" + name))))

@@ -36,6 +36,7 @@ TEST_F(SaveDialogFolderTest, OpensInTheInputsFolderOnEveryUse) {
         ASSERT_TRUE(box);
         EXPECT_EQ(box->title, "成功");
         ASSERT_TRUE(pressOk(*box));
+        ASSERT_TRUE(waitUntilIdle(app));
     }
     ASSERT_EQ(app.text(ID_PATH_EDIT), second + "\\别处.txt");
 
@@ -66,6 +67,7 @@ TEST_F(SaveDialogFolderTest, OpensInTheInputsFolderOnEveryUse) {
         EXPECT_EQ(box->title, "成功");
         EXPECT_NE(box->text.find("“" + use.output + "”"), std::string::npos) << box->text;
         ASSERT_TRUE(pressOk(*box));
+        ASSERT_TRUE(waitUntilIdle(app));
         EXPECT_TRUE(std::filesystem::exists(fsPath(use.output)));
     }
     EXPECT_EQ(readFile(second + "\\已解密_别处.txt"), "the report");

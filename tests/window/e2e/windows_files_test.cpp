@@ -54,6 +54,7 @@ TEST_F(WindowsFilesTest, EncryptsAndDecryptsAFileWhosePathIs300CharactersLong) {
         ASSERT_TRUE(box) << "no message box after the save dialog";
         EXPECT_EQ(box->text, step.successText + step.output + "”成功！");
         ASSERT_TRUE(pressOk(*box));
+        ASSERT_TRUE(waitUntilIdle(app));
         EXPECT_EQ(app.text(ID_PATH_EDIT), step.output);
     }
     EXPECT_TRUE(readFile(decrypted) == original);
@@ -90,6 +91,7 @@ TEST_F(WindowsFilesTest, ReplacingARestrictedHiddenReadOnlyFileKeepsAllThat) {
         ASSERT_TRUE(box) << "no message box after Yes";
         EXPECT_EQ(box->text, step.successText + target + "”成功！");
         ASSERT_TRUE(pressOk(*box));
+        ASSERT_TRUE(waitUntilIdle(app));
 
         EXPECT_EQ(lookOf(target), before);
     }
