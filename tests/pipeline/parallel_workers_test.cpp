@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -13,6 +13,7 @@
 
 #include "pipeline/operation_settings.h"
 #include "platform/usable_cpu_count.h"
+#include "wait_limit.h"
 
 namespace {
 
@@ -34,30 +35,27 @@ TEST(ParallelWorkers, CallsEveryIndexExactlyOnce) {
     }
 }
 
-// The threads that ran a pool's call of `count` tasks, each a few
-// milliseconds long.
+// The threads that ran a pool's call of `count` tasks. Every task waits
+// until the caller and, in a pool of more than one thread, a helper have
+// each begun one, so that how fast threads start cannot decide who gets a
+// share; a pool in which one of them never works only makes the others wait
+// out the wait limit.
 std::set<std::thread::id> threadsThatWorked(
     std::size_t count, std::size_t threads = OperationSettings::standard().threads) {
     const std::thread::id caller = std::this_thread::get_id();
     std::mutex mutex;
+    std::condition_variable began;
+    bool callerBegan = false;
+    bool helperBegan = threads <= 1;  // none to wait for
     std::set<std::thread::id> workers;
-    std::atomic<bool> callerWorked = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const WaitDeadline deadline;
     runOnPool(
         count,
         [&](std::size_t) {
-            // Helpers wait for the caller's first task, so that how fast threads
-            // start cannot decide whether the caller gets a share; a caller that
-            // never works only makes them wait out the deadline.
-            if (std::this_thread::get_id() == caller) {
-                callerWorked = true;
-            } else {
-                while (!callerWorked && std::chrono::steady_clock::now() < deadline) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            const std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            (std::this_thread::get_id() == caller ? callerBegan : helperBegan) = true;
+            began.notify_all();
+            began.wait_until(lock, deadline.end(), [&] { return callerBegan && helperBegan; });
             workers.insert(std::this_thread::get_id());
         },
         threads);
