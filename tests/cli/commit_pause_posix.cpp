@@ -28,6 +28,8 @@
 #include <string>
 #include <thread>
 
+#include "wait_limit.h"
+
 namespace {
 
 template <typename Function>
@@ -60,8 +62,8 @@ void pause(const char* name) {
     (void)!::write(note, name, std::strlen(name));
     ::close(note);
     ::rename((paused + ".part").c_str(), paused.c_str());
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (access(resume.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < giveUp) {
+    const WaitDeadline deadline;
+    while (access(resume.c_str(), F_OK) != 0 && !deadline.passed()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
