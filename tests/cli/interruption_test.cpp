@@ -14,8 +14,12 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
 #endif
 
 namespace {
@@ -251,6 +255,23 @@ TEST(IgnoredAtStart, ASignalIgnoredWhenTheRunBeganLeavesItToFinish) {
     }
 }
 
+// The CPU time the process has had so far, in clock ticks.
+long cpuTicksOf(unsigned long process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // After the name, in parentheses and maybe with spaces in it: the
+    // state, the third field, up to the user and system times, the 14th
+    // and 15th.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) fields >> skipped;
+    long user = 0;
+    long system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
 // Another program that may write in the folder has renamed the run's
 // temporary file away and put a file of its own under its name, while the
 // key is derived: the interruption leaves that file alone. (A file that
@@ -270,9 +291,15 @@ TEST(InterruptedAfterASwap, LeavesAFilePutUnderTheTemporaryNameAsItWas) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Until the run has the file it made in hand, a few instructions after
-    // it appears, an interruption goes by its name alone; the key's
-    // derivation takes a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // it appears, an interruption goes by its name alone. It has it once it
+    // has had two clock ticks of CPU time since, the first of the key's
+    // derivation, which takes tens of them: a time waited instead may pass
+    // on a busy machine with the run not yet there.
+    const long ticksWhenItAppeared = cpuTicksOf(cli.id());
+    while (cpuTicksOf(cli.id()) < ticksWhenItAppeared + 2) {
+        ASSERT_TRUE(cli.running()) << "the run ended before it could be interrupted";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::filesystem::rename(fsPath(*temporary), fsPath(folder.file("moved away")));
     writeFile(*temporary, "another program's");
     const FolderEntry before = folderEntry(*temporary);
