@@ -117,18 +117,22 @@ std::optional<ShortcutTarget> shortcutTarget(const std::string& link) {
     return target;
 }
 
-std::optional<std::string> fileVersionText(const std::string& file) {
+std::optional<std::string> versionText(const std::string& file, const wchar_t* name) {
     const std::wstring path = widen(file);
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
     std::string data(size, '\0');
     if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return std::nullopt;
     void* text = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\FileVersion", &text, &length) ||
-        length == 0) {
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+    if (!VerQueryValueW(data.data(), query.c_str(), &text, &length) || length == 0) {
         return std::nullopt;
     }
     return narrow(static_cast<const wchar_t*>(text));
+}
+
+std::optional<std::string> fileVersionText(const std::string& file) {
+    return versionText(file, L"FileVersion");
 }
 
 bool fileExists(const std::string& path) {

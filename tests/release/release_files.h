@@ -43,7 +43,9 @@ struct ShortcutTarget {
 };
 [[nodiscard]] std::optional<ShortcutTarget> shortcutTarget(const std::string& link);
 
-// The FileVersion text of an executable's version block.
+// A text of an executable's version block in Chinese (PRC), Unicode, as
+// Explorer's Details tab shows it: "FileVersion", "CompanyName"...
+[[nodiscard]] std::optional<std::string> versionText(const std::string& file, const wchar_t* name);
 [[nodiscard]] std::optional<std::string> fileVersionText(const std::string& file);
 
 [[nodiscard]] bool fileExists(const std::string& path);
