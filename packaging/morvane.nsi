@@ -15,6 +15,7 @@ SetDateSave off
 
 !include "LogicLib.nsh"
 !include "MUI2.nsh"
+!include "nsDialogs.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane"
 ; The Explorer entry on every file.
@@ -82,6 +83,7 @@ FunctionEnd
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+UninstPage custom un.forgetPasswordPage un.leaveForgetPasswordPage
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
@@ -150,9 +152,33 @@ Section
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; The remembered password (HKCU\software\kelto, src/password_memory/
+; registry_names.h) is the user's: it stays unless the user ticks the box
+; on this page, so that a later installation finds it. A silent uninstall
+; shows no page and keeps it.
+Var ForgetPassword
+Var ForgetPasswordBox
+
+Function un.forgetPasswordPage
+    !insertmacro MUI_HEADER_TEXT "记住的密码" "选择是否同时删除记住的密码。"
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateCheckbox} 0 0 100% 12u "同时删除记住的密码(&D)"
+    Pop $ForgetPasswordBox
+    ${If} $ForgetPassword == ${BST_CHECKED}
+        ${NSD_Check} $ForgetPasswordBox
+    ${EndIf}
+    ${NSD_CreateLabel} 0 20u 100% 36u "Morvane 为当前 Windows 用户记住的密码保存在注册表中。不勾选时保留它：以后再安装的 Morvane 启动时仍会把它填入密码框。"
+    Pop $0
+    nsDialogs::Show
+FunctionEnd
+
+Function un.leaveForgetPasswordPage
+    ${NSD_GetState} $ForgetPasswordBox $ForgetPassword
+FunctionEnd
+
 ; Files are removed by name, and the folder only when that leaves it empty:
-; the user may have chosen a folder that holds files of their own. The
-; remembered password (HKCU\software\kelto) is the user's and stays.
+; the user may have chosen a folder that holds files of their own.
 Section "Uninstall"
     SetShellVarContext current
     !insertmacro REFUSE_WHILE_RUNNING
@@ -168,4 +194,11 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\Morvane.lnk"
     DeleteRegKey HKCU "${VERB_KEY}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+
+    ${If} $ForgetPassword == ${BST_CHECKED}
+        DeleteRegValue HKCU "software\kelto" "password"
+        DeleteRegValue HKCU "software\kelto" "storeKey"
+        ; The key goes only when nothing else is left in it.
+        DeleteRegKey /ifempty HKCU "software\kelto"
+    ${EndIf}
 SectionEnd
