@@ -29,6 +29,13 @@ void EncryptOperation::encrypt(const std::string& path, OperationEvents& events)
         }
     }
     if (namesNoFile(path)) return fail(Failure::InputMissing, path);
+    // A file that cannot be read, as one that another program holds open
+    // without sharing, is reported before the user picks a place for it. It
+    // is let go during the dialog, which the user may keep open for long,
+    // and opened again for what is sealed: that is the file as it is then.
+    if (const std::optional<Failed> unreadable = Encryption(path).open()) {
+        return events.ended(*unreadable);
+    }
 
     const std::optional<SaveChoice> choice =
         port_.runSaveDialog(savePreset(path, ENCRYPTED_PREFIX));

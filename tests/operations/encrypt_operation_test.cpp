@@ -162,7 +162,7 @@ TEST_F(EncryptOperationTest, AFolderInTheOutputsPlaceIsReportedAndLeavesNoFile) 
 #ifndef _WIN32
 
 // The window's road: an input that exists but is no file is found out when
-// it is opened, after the dialog, at once, and nothing is written.
+// it is opened, before the dialog, at once, and nothing is written.
 TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
     // No writer ever opens it: opening it to read would wait for ever.
     const std::vector<std::string> inputs = {folder.file("a pipe"), "/dev/zero"};
@@ -174,14 +174,15 @@ TEST_F(EncryptOperationTest, AnInputThatIsNoFileFailsWithoutWaitingOnIt) {
         check.path = input;
         check.saveDialog = confirmWith(folder.file("out.bin"));
         EncryptOperation(check, cheapestSettings()).run();
-        EXPECT_EQ(check.boxes(), std::vector<std::string>{errorBox("读取指定文件失败！")});
+        EXPECT_EQ(check.events, std::vector<std::string>{errorBox("读取指定文件失败！")});
     }
     EXPECT_EQ(folder.names(), std::vector<std::string>{"a pipe"});
 }
 
 #endif
 
-// Holds a file so that it exists but cannot be read.
+// Holds a file so that it exists but cannot be read: on Windows opened
+// without sharing, as a spreadsheet's program holds the file it shows.
 class UnreadableFile {
   public:
     explicit UnreadableFile(const std::string& path) {
@@ -214,13 +215,28 @@ class UnreadableFile {
 #endif
 };
 
-TEST_F(EncryptOperationTest, UnreadableInputIsReportedNotEncryptedAsEmpty) {
-    port.path = folder.file("locked.txt");
-    const UnreadableFile locked(port.path);
-    port.saveDialog = confirmWith(folder.file("out.bin"));
-    run();
-    EXPECT_EQ(port.events, (std::vector<std::string>{"dialog 已加密_locked.txt",
-                                                     errorBox("读取指定文件失败！")}));
+// Found out before the user is asked where to put what could never be
+// written, and after the checks of what was typed, which speak first.
+TEST_F(EncryptOperationTest, UnreadableInputIsReportedBeforeTheDialogNotEncryptedAsEmpty) {
+    const std::string input = folder.file("locked.txt");
+    const UnreadableFile locked(input);
+    const struct {
+        const char *password, *confirm, *message;
+    } cases[] = {
+        {"", "", "请输入密码！"},
+        {"secret", "other", "对不起，两次密码不一致！"},
+        {"secret", "secret", "读取指定文件失败！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedFormPort check;
+        check.path = input;
+        check.password = c.password;
+        check.confirm = c.confirm;
+        check.saveDialog = confirmWith(folder.file("out.bin"));
+        EncryptOperation(check, cheapestSettings()).run();
+        EXPECT_EQ(check.events, std::vector<std::string>{errorBox(c.message)});
+    }
     EXPECT_FALSE(std::filesystem::exists(fsPath(folder.file("out.bin"))));
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_handle_win32.h"
 #include "window/e2e/e2e_test.h"
 
 namespace {
@@ -50,6 +51,29 @@ TEST_F(OperationChecksTest, EncryptRefusesBadInputWithItsMessageAndWritesNothing
         EXPECT_EQ(folder_.names(), (std::vector<std::string>{"plain.txt", "一个文件夹"}));
         EXPECT_TRUE(std::filesystem::is_empty(fsPath(aFolder)));
     }
+}
+
+// Another program holds the input open without sharing, as a spreadsheet's
+// program holds the file it shows: the window says so before it asks where
+// the output goes. Once the program lets go, the file encrypts as usual.
+TEST_F(OperationChecksTest, EncryptReportsAnInputHeldByAnotherProgramBeforeTheSaveDialog) {
+    const std::string input = folder_.file("表格.xlsx");
+    writeFile(input, "cells");
+    MorvaneApp app({input});
+    ASSERT_TRUE(app.isUp());
+    ASSERT_NO_FATAL_FAILURE(typePasswords(app, "secret", "secret"));
+    {
+        const UniqueFileHandle held(CreateFileW(fsPath(input).wstring().c_str(),
+                                                GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        ASSERT_NO_FATAL_FAILURE(expectRefusal(app, ID_ENCRYPT_BUTTON, "读取指定文件失败！"));
+        EXPECT_EQ(folder_.names(), std::vector<std::string>{"表格.xlsx"});
+    }
+    MessageBoxSeen box;
+    ASSERT_NO_FATAL_FAILURE(
+        runAcceptingSuggestion(app, ID_ENCRYPT_BUTTON, "已加密_表格.xlsx", box));
+    EXPECT_EQ(box.title, "成功");
 }
 
 TEST_F(OperationChecksTest, DecryptWritesNothingOnBadInputOrACancelledDialog) {
