@@ -56,8 +56,8 @@ TEST(OutcomeReason, NamesTheFileAndTheSystemsReason) {
          {Failure::EncryptedFileNotCreated, nowhere, ANY_REASON}},
         {"a container that is not there",
          [&](OperationEvents& events) {
-             decryptFileTo(missing, folder.file("out"), ExistingTarget::Keep, password(),
-                           settings, nullptr, events);
+             decryptFileTo(missing, folder.file("out"), ExistingTarget::Keep, password(), settings,
+                           nullptr, events);
          },
          {Failure::ContainerUnreadable, missing, MISSING}},
         {"a file that is no container: read, and found to be none",
