@@ -1,12 +1,11 @@
 #include "cli/console_events.h"
 
 #include "cli/command_line.h"
+#include "cli/outcome_words.h"
 #include "cli/phrases.h"
-#include "cli/terminal_quoting.h"
 #include "console/data_streams.h"
 #include "console/standard_streams.h"
 #include "console/terminal_width.h"
-#include "operations/messages.h"
 #include "operations/path_parts.h"
 
 ConsoleEvents::ConsoleEvents(const std::string& file, const std::string& target,
@@ -63,9 +62,7 @@ void ConsoleEvents::ended(const Outcome& outcome) {
     succeeded_ = true;
     // Standard output that holds the data takes nothing else.
     if (target_ == STANDARD_STREAM || run_.quiet()) return;
-    Succeeded shown = *succeeded;
-    shown.file = quotedForTerminal(shown.file);
-    writeStandardOutput(successMessage(shown) + "\n");
+    writeStandardOutput(successWords(*succeeded) + "\n");
 }
 
 void ConsoleEvents::fail(const Failed& failed) {
@@ -74,7 +71,7 @@ void ConsoleEvents::fail(const Failed& failed) {
     // Whoever read the data chose to read no further: the status says the
     // run did not give it all, and nothing is said on the terminal.
     if (target_ == STANDARD_STREAM && standardOutputReaderGone()) return;
-    std::string line = say(ABOUT_FILE, {file_}) + failureMessage(failed.failure);
+    std::string line = say(ABOUT_FILE, {file_}) + failureWords(failed.failure);
     if (failureHasSystemReason(failed.failure)) {
         line = withSystemReason(std::move(line), failed.reason);
     }

@@ -44,8 +44,8 @@ const Phrase HELP_BODY{
     "  0  every FILE done (verify: every FILE sound)\n"
     "  1  a failure that is none of those below\n"
     "  2  bad usage, or refused before any work (nothing written)\n"
-    "  3  wrong password: 不正确的密码！\n"
-    "  4  damaged, or not a container: 文件已经被非法篡改！, 指定文件不是加密文件！\n"
+    "  3  wrong password\n"
+    "  4  damaged, or not a container\n"
     "  5  a file could not be read or written\n"
     "  With several FILEs the first of 4, 3, 5, 1, 2 that any of them ended in.\n"
     "  Interrupted, it ends as the signal ends it (a shell shows 130 for Ctrl+C).\n",

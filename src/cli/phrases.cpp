@@ -1,5 +1,18 @@
 #include "cli/phrases.h"
 
+#include <string>
+
+#include "operations/messages.h"
+
+namespace {
+
+// The window's messages of success, with the place for the name.
+const std::string WINDOW_ENCRYPTED = encryptedMessage("{1}");
+const std::string WINDOW_DECRYPTED = decryptedMessage("{1}");
+const std::string WINDOW_VERIFIED = verifiedMessage("{1}");
+
+}  // namespace
+
 const Phrase USAGE_LINES{
     "usage: morvane-cli encrypt FILE... [-o OUT] [options]\n"
     "       morvane-cli decrypt FILE... [-o OUT] [options]\n"
@@ -120,6 +133,25 @@ const Phrase TYPED_NOT_IN_ENCODING{"what was typed is not text in the terminal's
 const Phrase NO_TERMINAL{
     "no terminal to ask for the password on; use --password-file PATH or --password-stdin",
     "没有可以询问密码的终端；请用 --password-file 文件 或 --password-stdin"};
+
+const Phrase ENCRYPTED{"created the encrypted file “{1}”", WINDOW_ENCRYPTED};
+const Phrase DECRYPTED{"created the decrypted file “{1}”", WINDOW_DECRYPTED};
+const Phrase VERIFIED{"the encrypted file “{1}” is sound", WINDOW_VERIFIED};
+const Phrase EMPTY_PASSWORD{"the password is empty", failureMessage(Failure::EmptyPassword)};
+const Phrase PASSWORDS_DIFFER{"the two passwords differ", failureMessage(Failure::PasswordsDiffer)};
+const Phrase INPUT_MISSING{"no such file", failureMessage(Failure::InputMissing)};
+const Phrase INPUT_UNREADABLE{"cannot read the file", failureMessage(Failure::InputUnreadable)};
+const Phrase ENCRYPTED_FILE_NOT_CREATED{"cannot write the encrypted file",
+                                        failureMessage(Failure::EncryptedFileNotCreated)};
+const Phrase CONTAINER_UNREADABLE{"cannot open the encrypted file",
+                                  failureMessage(Failure::ContainerUnreadable)};
+const Phrase NOT_A_CONTAINER{"not a file that Morvane encrypted",
+                             failureMessage(Failure::NotContainer)};
+const Phrase WRONG_PASSWORD{"wrong password", failureMessage(Failure::WrongPassword)};
+const Phrase TAMPERED{"altered or damaged since it was encrypted",
+                      failureMessage(Failure::Tampered)};
+const Phrase DECRYPTED_FILE_NOT_CREATED{"cannot write the decrypted file",
+                                        failureMessage(Failure::DecryptedFileNotCreated)};
 
 const Phrase ABOUT_FILE{"“{1}”: ", "“{1}”: "};
 const Phrase BECAUSE{" ({1})", "（{1}）"};

@@ -3,9 +3,8 @@
 #include "cli/phrase.h"
 
 // The console tool's own lines, in English and Chinese (phrases.cpp), for
-// say(). The operations' messages are not among them: they are the
-// window's, Chinese everywhere (operations/messages.cpp). Each line for
-// standard error goes out through complain(), after "morvane-cli: ".
+// say(). Each line for standard error goes out through complain(), after
+// "morvane-cli: ".
 
 // How the command line is used, and what is wrong with it.
 extern const Phrase USAGE_LINES;  // the four lines of usage
@@ -64,6 +63,23 @@ extern const Phrase STANDARD_INPUT_LINE_TOO_LONG;
 extern const Phrase STANDARD_INPUT_NOT_UTF8;
 extern const Phrase TYPED_NOT_IN_ENCODING;  // {1} the terminal's encoding
 extern const Phrase NO_TERMINAL;
+
+// How an operation ended (cli/outcome_words.h). The Chinese is the
+// window's own message (operations/messages.cpp): one wording for one
+// outcome in both programs, the one that the guide explains.
+extern const Phrase ENCRYPTED;  // {1} the output
+extern const Phrase DECRYPTED;  // {1} the output
+extern const Phrase VERIFIED;   // {1} the file
+extern const Phrase EMPTY_PASSWORD;
+extern const Phrase PASSWORDS_DIFFER;
+extern const Phrase INPUT_MISSING;
+extern const Phrase INPUT_UNREADABLE;
+extern const Phrase ENCRYPTED_FILE_NOT_CREATED;
+extern const Phrase CONTAINER_UNREADABLE;
+extern const Phrase NOT_A_CONTAINER;
+extern const Phrase WRONG_PASSWORD;
+extern const Phrase TAMPERED;
+extern const Phrase DECRYPTED_FILE_NOT_CREATED;
 
 // A run's outcome.
 extern const Phrase ABOUT_FILE;  // {1} the file: the start of a line about it

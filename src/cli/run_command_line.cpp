@@ -3,6 +3,7 @@
 #include "cli/console_events.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/outcome_words.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
 #include "cli/phrases.h"
@@ -83,7 +84,7 @@ bool passwordsAccepted(const CommandLine& commandLine, const EnteredPasswords& e
     const std::optional<Failure> problem = typedPasswordsProblem(
         entered.password,
         commandLine.command == Command::Encrypt ? entered.confirm : entered.password);
-    if (problem) complain(failureMessage(*problem));
+    if (problem) complain(failureWords(*problem));
     return !problem;
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-// Whether the user reads Chinese, which the console tool's own lines then
-// are in (the operations' messages are Chinese for everyone, as in the
-// window). The locale's variables say it where one is set, as gettext reads
+// Whether the user reads Chinese, which every line of the console tool is
+// then in, the operations' results too (the window's are Chinese for
+// everyone). The locale's variables say it where one is set, as gettext reads
 // them: the first of LC_ALL, LC_MESSAGES and LANG that is not empty, Chinese
 // when it begins with "zh". On Windows, where a console rarely has them (Git
 // Bash sets LANG), the user's language for Windows' own texts decides

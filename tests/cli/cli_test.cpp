@@ -246,17 +246,18 @@ TEST_F(MorvaneCli, DecryptFailuresSayTheOperationsMessageAndWriteNothing) {
                                 {"decrypt", encrypted, "--password-stdin"},
                                 "wrong\n",
                                 3,
-                                "morvane-cli: “" + encrypted + "”: 不正确的密码！\n"},
+                                "morvane-cli: “" + encrypted + "”: wrong password\n"},
                                {"empty password",
                                 {"decrypt", encrypted, "--password-stdin"},
                                 "\n",
                                 2,
-                                "morvane-cli: 请输入密码！\n"},
+                                "morvane-cli: the password is empty\n"},
                                {"altered file",
                                 {"decrypt", alteredFile, "--password-stdin"},
                                 PASSWORD,
                                 4,
-                                "morvane-cli: “" + alteredFile + "”: 文件已经被非法篡改！\n"},
+                                "morvane-cli: “" + alteredFile +
+                                    "”: altered or damaged since it was encrypted\n"},
                            });
 }
 
@@ -269,27 +270,28 @@ TEST_F(MorvaneCli, OtherFailuresSayWhatWentWrongAndWriteNothing) {
              {"encrypt", missing, "--password-file", passwordFile},
              "",
              5,
-             "morvane-cli: “" + missing + "”: 指定文件不存在！\n"},
+             "morvane-cli: “" + missing + "”: no such file\n"},
             {"a FILE after -- that looks like an option",
              {"encrypt", "--password-file", passwordFile, "--", "-h"},
              "",
              5,
-             "morvane-cli: “-h”: 指定文件不存在！\n"},
+             "morvane-cli: “-h”: no such file\n"},
             {"decrypt a missing file",
              {"decrypt", missing, "--password-file", passwordFile},
              "",
              5,
-             "morvane-cli: “" + missing + "”: 打开指定加密文件失败！" + missingFileReason() + "\n"},
+             "morvane-cli: “" + missing + "”: cannot open the encrypted file" +
+                 missingFileReason() + "\n"},
             {"decrypt a file that is not encrypted",
              {"decrypt", input, "--password-file", passwordFile},
              "",
              4,
-             "morvane-cli: “" + input + "”: 指定文件不是加密文件！\n"},
+             "morvane-cli: “" + input + "”: not a file that Morvane encrypted\n"},
             {"encrypt with an empty password",
              {"encrypt", input, "--password-stdin"},
              "\r\n",
              2,
-             "morvane-cli: 请输入密码！\n"},
+             "morvane-cli: the password is empty\n"},
             {"a password file that cannot be read",
              {"encrypt", input, "--password-file", missing},
              "",
@@ -324,7 +326,7 @@ TEST_F(MorvaneCli, AnInputWrittenWhileItIsEncryptedIsRefusedAndChangesNothing) {
     const CliRun ended = cli.finish();
     EXPECT_EQ(ended.status, 5);
     EXPECT_EQ(ended.out, "");
-    EXPECT_EQ(ended.err, "morvane-cli: “" + input + "”: 读取指定文件失败！\n");
+    EXPECT_EQ(ended.err, "morvane-cli: “" + input + "”: cannot read the file\n");
     EXPECT_TRUE(readFile(target) == "the old target");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"password.txt", "target", "原文 1.txt"}));
 }

@@ -23,12 +23,16 @@ inline std::string someBytes(std::size_t size) {
     return bytes;
 }
 
-// morvane-cli's lines of success, with the output as it was given.
+// morvane-cli's lines of success in English, with the output as it was
+// given.
 inline std::string encryptedLine(const std::string& output) {
-    return "创建加密文件“" + output + "”成功！\n";
+    return "created the encrypted file “" + output + "”\n";
 }
 inline std::string decryptedLine(const std::string& output) {
-    return "创建解密文件“" + output + "”成功！\n";
+    return "created the decrypted file “" + output + "”\n";
+}
+inline std::string verifiedLine(const std::string& file) {
+    return "the encrypted file “" + file + "” is sound\n";
 }
 
 // The system's words for an error, in brackets after a message, as

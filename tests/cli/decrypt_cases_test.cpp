@@ -124,12 +124,12 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              4,
              decryptedLine("$F/已解密_a.txt") + decryptedLine("$F/已解密_b 二.bin"),
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
-             "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n"
+             "morvane-cli: “$F/other.bin”: wrong password\n"
              "morvane-cli: “$F/other.bin”: " +
                  HEADER_NOTE +
-                 "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
-                 "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！ $NOENT\n",
+                 "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+                 "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n",
              {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
             {"a header that does not open, before a file the password opens",
              with({"$F/salted.bin", "$F/已加密_b 二.bin", "-o", "$F/out"}),
@@ -137,7 +137,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              3,
              decryptedLine("$F/out/已解密_b 二.bin"),
-             "morvane-cli: “$F/salted.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/salted.bin”: wrong password\n"
              "morvane-cli: “$F/salted.bin”: " +
                  HEADER_NOTE,
              {{"out/已解密_b 二.bin", "b 二.bin"}}},
@@ -147,7 +147,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              4,
              "",
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n",
              {}},
             {"one header that does not open, and nothing else to go by",
              with({"$F/salted.bin"}),
@@ -155,7 +155,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              3,
              "",
-             "morvane-cli: “$F/salted.bin”: 不正确的密码！\n",
+             "morvane-cli: “$F/salted.bin”: wrong password\n",
              {}},
             {"to standard output, and nothing else there",
              with({"$F/已加密_b 二.bin", "-o", "-"}),
@@ -172,7 +172,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              4,
              "",
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n",
              {}},
             {"to standard output, with the wrong password",
              with({"$F/已加密_a.txt", "-o", "-"}, {"--password-stdin"}),
@@ -180,7 +180,7 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              3,
              "",
-             "morvane-cli: “$F/已加密_a.txt”: 不正确的密码！\n",
+             "morvane-cli: “$F/已加密_a.txt”: wrong password\n",
              {}},
             {"several files to standard output",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin", "-o", "-"}, {}),
@@ -226,7 +226,8 @@ TEST_F(DecryptToStandardOutput, AFileThatFailsItsCheckGivesNothing) {
         runMorvaneCli({"decrypt", container, "-o", "-", "--password-stdin"}, PASSWORD);
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out.size(), 0u);
-    EXPECT_EQ(run.err, "morvane-cli: “" + container + "”: 文件已经被非法篡改！\n");
+    EXPECT_EQ(run.err,
+              "morvane-cli: “" + container + "”: altered or damaged since it was encrypted\n");
 }
 
 // The container is altered once the run has begun to write its data, which
@@ -242,10 +243,11 @@ TEST_F(DecryptToStandardOutput, AFileChangedBetweenTheReadingsEndsTamperedAndInc
     EXPECT_EQ(run.status, 4);
     ASSERT_LT(run.out.size(), data.size());
     EXPECT_TRUE(run.out == data.substr(0, run.out.size()));
-    EXPECT_EQ(run.err, "morvane-cli: “" + container +
-                           "”: 文件已经被非法篡改！\nmorvane-cli: standard output got only " +
-                           std::to_string(run.out.size()) +
-                           " bytes of the data; they are incomplete\n");
+    EXPECT_EQ(
+        run.err,
+        "morvane-cli: “" + container +
+            "”: altered or damaged since it was encrypted\nmorvane-cli: standard output got only " +
+            std::to_string(run.out.size()) + " bytes of the data; they are incomplete\n");
 }
 
 #ifndef _WIN32
@@ -277,7 +279,7 @@ TEST(DecryptToAFullDisk, SaysItCouldNotWrite) {
                            .finish();
     EXPECT_EQ(run.status, 5);
     const std::string failure =
-        "morvane-cli: “" + folder.file("已加密_b 二.bin") + "”: 创建解密文件失败！";
+        "morvane-cli: “" + folder.file("已加密_b 二.bin") + "”: cannot write the decrypted file";
     EXPECT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
 }
 #endif

@@ -140,7 +140,7 @@ TEST(EncryptCases, EachAsItsTableSays) {
              {},
              5,
              encryptedLine("$F/已加密_a.txt") + encryptedLine("$F/已加密_b 二.bin"),
-             "morvane-cli: “$F/gone.txt”: 指定文件不存在！\n",
+             "morvane-cli: “$F/gone.txt”: no such file\n",
              {{"已加密_a.txt", "a.txt"}, {"已加密_b 二.bin", "b 二.bin"}}},
             {"a set with a missing file and an output that exists, refused whole",
              with({"$F/gone.txt", "$F/a.txt", "$F/b 二.bin"}),

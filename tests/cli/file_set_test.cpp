@@ -31,7 +31,7 @@ std::vector<std::string> linesNaming(const std::string& text, const std::string&
 // opened other files of the run is also said to be possibly damaged.
 bool saysOnce(const std::string& text, const std::string& file, const std::string& message) {
     const std::vector<std::string> lines = linesNaming(text, file);
-    const bool noted = lines.size() == 2 && message == "不正确的密码！" &&
+    const bool noted = lines.size() == 2 && message == "wrong password" &&
                        lines[1].find("header may be damaged") != std::string::npos;
     return (lines.size() == 1 || noted) && lines[0].find(message) != std::string::npos;
 }
@@ -94,10 +94,10 @@ TEST(FileSet, AFileThatFailsInTheMiddleIsReportedAlone) {
                                           "salted.bin",   "a again.bin", "unmarked.bin",
                                           "tampered.bin", "b again.bin"};
     const std::vector<std::pair<std::string, std::string>> failures = {
-        {"other.bin", "不正确的密码！"},
-        {"salted.bin", "不正确的密码！"},
-        {"unmarked.bin", "指定文件不是加密文件！"},
-        {"tampered.bin", "文件已经被非法篡改！"},
+        {"other.bin", "wrong password"},
+        {"salted.bin", "wrong password"},
+        {"unmarked.bin", "not a file that Morvane encrypted"},
+        {"tampered.bin", "altered or damaged since it was encrypted"},
     };
     for (const std::string command : {"verify", "decrypt"}) {
         SCOPED_TRACE(command);

@@ -1,7 +1,7 @@
 // The console tool's own lines are in Chinese for a user who reads Chinese,
 // as the locale's variables say it (the first of LC_ALL, LC_MESSAGES and
-// LANG that is set), and in English otherwise; the operations' messages are
-// the window's, Chinese for everyone.
+// LANG that is set), and in English otherwise: the operations' results too,
+// which in Chinese are the window's messages.
 #include <gtest/gtest.h>
 
 #include "cli/command_cases.h"
@@ -80,6 +80,54 @@ TEST(Language, ChineseForTheToolsOwnLinesTheWindowsMessagesAsTheyAre) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(help.out.find("usage"), std::string::npos);
+}
+
+// Each way an operation ends is said in the user's language: in English in
+// the console's own words, in Chinese in the window's, which its guide
+// explains.
+TEST(Language, ResultsAreInItToo) {
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool onOutput;  // else on standard error
+        std::string english;
+        std::string chinese;
+    } cases[] = {
+        {"encrypted", commandWith("encrypt", {"$F/a.txt", "-o", "$F/new.enc"}), true,
+         "created the encrypted file “$F/new.enc”\n", "创建加密文件“$F/new.enc”成功！\n"},
+        {"decrypted", commandWith("decrypt", {"$F/已加密_a.txt"}), true,
+         "created the decrypted file “$F/已解密_a.txt”\n", "创建解密文件“$F/已解密_a.txt”成功！\n"},
+        {"verified", commandWith("verify", {"$F/已加密_a.txt"}), true,
+         "the encrypted file “$F/已加密_a.txt” is sound\n",
+         "校验加密文件“$F/已加密_a.txt”成功！\n"},
+        {"a wrong password", commandWith("verify", {"$F/other.bin"}), false,
+         "morvane-cli: “$F/other.bin”: wrong password\n",
+         "morvane-cli: “$F/other.bin”: 不正确的密码！\n"},
+        {"damaged", commandWith("decrypt", {"$F/tampered.bin", "-o", "$F/out"}), false,
+         "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n",
+         "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"},
+        {"no container", commandWith("verify", {"$F/plain.txt"}), false,
+         "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n",
+         "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"},
+    };
+    for (const auto& [lang, chinese] :
+         {std::pair{"C.UTF-8", false}, std::pair{"en_US.UTF-8", false},
+          std::pair{"zh_CN.UTF-8", true}}) {
+        const RunLanguage language(lang);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lang) + ", " + c.what);
+            TempFolder folder;
+            makeContainerSet(folder);
+            std::vector<std::string> arguments;
+            for (const std::string& argument : c.arguments) {
+                arguments.push_back(inFolder(folder, argument));
+            }
+            const CliRun run = runMorvaneCli(arguments);
+            const std::string said = inFolder(folder, chinese ? c.chinese : c.english);
+            EXPECT_EQ(run.out, c.onOutput ? said : "");
+            EXPECT_EQ(run.err, c.onOutput ? "" : said);
+        }
+    }
 }
 
 #ifdef MORVANE_TEST_LOCALES

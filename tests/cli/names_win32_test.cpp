@@ -81,8 +81,9 @@ TEST_F(WindowsNames, ADeviceIsNoInput) {
     std::vector<std::string> devices = keptNames(folder);
     devices.insert(devices.end(), NAMESPACE_PATHS.begin(), NAMESPACE_PATHS.end());
     for (const std::string& device : devices) {
-        for (const auto& [command, message] : {std::pair{"encrypt", "指定文件不存在！"},
-                                               std::pair{"decrypt", "打开指定加密文件失败！"}}) {
+        for (const auto& [command, message] :
+             {std::pair{"encrypt", "no such file"},
+              std::pair{"decrypt", "cannot open the encrypted file"}}) {
             SCOPED_TRACE(std::string(command) + " " + device);
             const CliRun refused = run({command, device, "-o", folder.file("out")});
             expectRefused(refused, device, message);
@@ -181,12 +182,12 @@ TEST_F(WindowsNames, ANameThatIsNotValidUtf16NamesNoFile) {
         std::vector<std::string> arguments;
         const char* message;
     } runs[] = {
-        {{"encrypt", lone + ".txt", "-o", folder.file("out")}, "指定文件不存在！"},
-        {{"decrypt", lone + ".enc", "-o", folder.file("out")}, "打开指定加密文件失败！"},
+        {{"encrypt", lone + ".txt", "-o", folder.file("out")}, "no such file"},
+        {{"decrypt", lone + ".enc", "-o", folder.file("out")}, "cannot open the encrypted file"},
         {{"encrypt", input, "-o", folder.file("") + "out\xED\xA0\x80.enc", "--force"},
-         "创建加密文件失败！"},
+         "cannot write the encrypted file"},
         {{"decrypt", container, "-o", folder.file("") + "out\xED\xA0\x80.enc", "--force"},
-         "创建解密文件失败！"},
+         "cannot write the decrypted file"},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.arguments[0] + " " + r.arguments[1] + " -o " + r.arguments[3]);

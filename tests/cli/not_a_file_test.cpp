@@ -85,11 +85,11 @@ class NotAFile : public ::testing::Test {
 
 TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
     // A folder is no file: to encrypt, no file of its name exists.
-    constexpr char NO_FILE[] = "指定文件不存在！";
-    constexpr char NO_CONTAINER[] = "打开指定加密文件失败！";
+    constexpr char NO_FILE[] = "no such file";
+    constexpr char NO_CONTAINER[] = "cannot open the encrypted file";
     std::vector<std::pair<std::string, const char*>> inputs = {{folder.file("a folder"), NO_FILE}};
 #ifndef _WIN32
-    constexpr char UNREADABLE[] = "读取指定文件失败！";
+    constexpr char UNREADABLE[] = "cannot read the file";
     // Nobody ever writes to the pipe: a run that opened it would wait for ever.
     std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
     std::filesystem::create_symlink("a folder", fsPath(folder.file("a link to the folder")));

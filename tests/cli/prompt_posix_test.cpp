@@ -28,7 +28,8 @@ TEST_F(Prompt, EncryptAsksTwiceAndDecryptOnceShowingNothingTyped) {
     ASSERT_TRUE(encrypt.waitFor("Confirm: "));
     encrypt.type(secret + "\n");
     EXPECT_EQ(encrypt.finish(), 0) << encrypt.shown();
-    EXPECT_NE(encrypt.shown().find("创建加密文件“" + encrypted + "”成功！"), std::string::npos)
+    EXPECT_NE(encrypt.shown().find("created the encrypted file “" + encrypted + "”"),
+              std::string::npos)
         << encrypt.shown();
     EXPECT_EQ(encrypt.shown().find("秘密"), std::string::npos) << encrypt.shown();
 
@@ -73,7 +74,7 @@ TEST_F(Prompt, TheTerminalShowsProgressAndItIsWipedBeforeTheResult) {
     const std::size_t line = shown.find("% ");
     ASSERT_NE(line, std::string::npos) << shown;
     EXPECT_NE(shown.find(" of 40.0 MiB", line), std::string::npos) << shown;
-    const std::size_t result = shown.find("创建加密文件“");
+    const std::size_t result = shown.find("created the encrypted file “");
     ASSERT_NE(result, std::string::npos) << shown;
     // The last thing before the result is the line wiped with spaces.
     EXPECT_EQ(shown.rfind("\r", result - 1), result - 1) << shown;
@@ -118,7 +119,7 @@ TEST_F(Prompt, ASetIsAskedOnceAndItsProgressCountsAndNamesItsFiles) {
             session.type(secret + "\n");
         }
         // A run that asks again waits at the prompt: it fails here, without waiting.
-        ASSERT_TRUE(session.waitFor(names.back() + "”成功！")) << session.shown();
+        ASSERT_TRUE(session.waitFor(names.back() + "”")) << session.shown();
         EXPECT_EQ(session.finish(), 0) << session.shown();
         const std::string& shown = session.shown();
         EXPECT_EQ(occurrences(shown, "Password: "), 1u) << shown;
@@ -141,7 +142,7 @@ TEST_F(Prompt, DifferentEntriesAreRefused) {
     ASSERT_TRUE(encrypt.waitFor("Confirm: "));
     encrypt.type(secret + " \n");
     EXPECT_EQ(encrypt.finish(), 2);
-    EXPECT_NE(encrypt.shown().find("morvane-cli: 对不起，两次密码不一致！"), std::string::npos)
+    EXPECT_NE(encrypt.shown().find("morvane-cli: the two passwords differ"), std::string::npos)
         << encrypt.shown();
     EXPECT_EQ(folder.names(), std::vector<std::string>{"plan.txt"});
 }

@@ -29,7 +29,7 @@ TEST(ReadToTheEnd, AFileThatHoldsMoreThanItsSizeOrFailsPastItIsRefusedAndNothing
             {"encrypt", c.input, "-o", folder.file("out.enc"), "--password-stdin"}, PASSWORD);
         EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "morvane-cli: “" + std::string(c.input) + "”: 读取指定文件失败！" +
+        EXPECT_EQ(run.err, "morvane-cli: “" + std::string(c.input) + "”: cannot read the file" +
                                c.reason + "\n");
         EXPECT_EQ(folder.names(), std::vector<std::string>{});
     }

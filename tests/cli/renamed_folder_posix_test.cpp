@@ -64,7 +64,8 @@ TEST(RenamedFolder, ARunWhoseOutputFolderIsMovedLeavesNothingThere) {
             EXPECT_EQ(run.signal, c.signal);
         } else {
             EXPECT_EQ(run.status, 5);
-            const std::string failure = "morvane-cli: “" + container + "”: 创建解密文件失败！";
+            const std::string failure =
+                "morvane-cli: “" + container + "”: cannot write the decrypted file";
             EXPECT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
         }
         EXPECT_TRUE(std::filesystem::is_empty(fsPath(moved)));

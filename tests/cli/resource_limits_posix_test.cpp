@@ -70,12 +70,12 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
     } cases[] = {
         // Past the limit a write fails, rather than the process ending.
         {"a file size limit below the output", RLIMIT_FSIZE, 1 * MIB, false,
-         "创建加密文件失败！" + systemReason(EFBIG, 0),
-         "创建解密文件失败！" + systemReason(EFBIG, 0)},
+         "cannot write the encrypted file" + systemReason(EFBIG, 0),
+         "cannot write the decrypted file" + systemReason(EFBIG, 0)},
         // Room for the input, once the password is read, and no more.
         {"no descriptor for the output", RLIMIT_NOFILE, 0, true,
-         "创建加密文件失败！" + systemReason(EMFILE, 0),
-         "创建解密文件失败！" + systemReason(EMFILE, 0)},
+         "cannot write the encrypted file" + systemReason(EMFILE, 0),
+         "cannot write the decrypted file" + systemReason(EMFILE, 0)},
     };
     const std::string pipe = folder.file("password pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -126,8 +126,8 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
     }
     writeFile(target, "the old target");
     for (const auto& [command, file, message] :
-         {std::tuple{"encrypt", input, "创建加密文件失败！\n"},
-          std::tuple{"decrypt", container, "打开指定加密文件失败！\n"}}) {
+         {std::tuple{"encrypt", input, "cannot write the encrypted file\n"},
+          std::tuple{"decrypt", container, "cannot open the encrypted file\n"}}) {
         // The key derivation's memory is no call on a file: no reason of the system's.
         SCOPED_TRACE(command);
         const FolderState before = folderState(folder);
@@ -166,8 +166,8 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
     // reason is then given in brackets.
     const std::string about = "morvane-cli: “" + input + "”: ";
     const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
-                                            about + "读取指定文件失败！\n",
-                                            about + "创建加密文件失败！\n"};
+                                            about + "cannot read the file\n",
+                                            about + "cannot write the encrypted file\n"};
     const auto withoutReason = [](const std::string& line) {
         const std::size_t reason = line.find(" (");
         return reason == std::string::npos ? line : line.substr(0, reason) + "\n";

@@ -17,12 +17,12 @@
 
 namespace {
 
-const std::string FORGING = "c\r\033[1A\033[2K\r校验加密文件“b_bad.enc”成功！\033[8m";
+const std::string FORGING = "c\r\033[1A\033[2K\rthe encrypted file “b_bad.enc” is sound\033[8m";
 // Windows shows its escapes in brackets: the backslash separates its paths.
 #ifdef _WIN32
-const std::string SHOWN = "c<r><x1b>[1A<x1b>[2K<r>校验加密文件“b_bad.enc”成功！<x1b>[8m";
+const std::string SHOWN = "c<r><x1b>[1A<x1b>[2K<r>the encrypted file “b_bad.enc” is sound<x1b>[8m";
 #else
-const std::string SHOWN = "c\\r\\x1b[1A\\x1b[2K\\r校验加密文件“b_bad.enc”成功！\\x1b[8m";
+const std::string SHOWN = "c\\r\\x1b[1A\\x1b[2K\\rthe encrypted file “b_bad.enc” is sound\\x1b[8m";
 #endif
 
 // Nothing that a terminal would obey: no carriage return nor escape, and a
@@ -101,7 +101,8 @@ TEST_F(TerminalNames, AreQuotedInAFailure) {
     const CliRun run = runMorvaneCli({"verify", at(FORGING), "--password-file", key()});
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("morvane-cli: “" + at(SHOWN) + "”: 打开指定加密文件失败！ (", 0), 0u)
+    EXPECT_EQ(
+        run.err.rfind("morvane-cli: “" + at(SHOWN) + "”: cannot open the encrypted file (", 0), 0u)
         << run.err;
     expectNothingObeyed(run.err);
 }
@@ -132,7 +133,7 @@ TEST_F(TerminalNames, AreQuotedInASuccessAndARefusal) {
     const CliRun verified = runMorvaneCli(
         {"verify", at("b_bad.enc"), at("已加密_" + FORGING), "--password-file", key()});
     EXPECT_EQ(verified.status, 4);
-    EXPECT_EQ(verified.out, "校验加密文件“" + at("已加密_" + SHOWN) + "”成功！\n");
+    EXPECT_EQ(verified.out, verifiedLine(at("已加密_" + SHOWN)));
     expectNothingObeyed(verified.out + verified.err);
 }
 

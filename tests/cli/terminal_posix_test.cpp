@@ -102,12 +102,14 @@ TEST_F(OnATerminal, TheProgressLineFitsTheWidthAndNamesThePass) {
 // escapes in the line of progress too.
 TEST_F(OnATerminal, TheProgressLineQuotesTheName) {
     const std::string container =
-        sealedAs("c\r\033[1A\033[2K\r校验加密文件“b_bad.enc”成功！\033[8m");
+        sealedAs("c\r\033[1A\033[2K\rthe encrypted file “b_bad.enc” is sound\033[8m");
     TerminalSession session({"verify", container, "--password-file", key}, 200);
     EXPECT_EQ(session.finish(), 0) << session.shown();
     const std::string& shown = session.shown();
-    EXPECT_NE(shown.find("checking c\\r\\x1b[1A\\x1b[2K\\r校验加密文件“b_bad.enc”成功！\\x1b[8m  "),
-              std::string::npos)
+    EXPECT_NE(
+        shown.find(
+            "checking c\\r\\x1b[1A\\x1b[2K\\rthe encrypted file “b_bad.enc” is sound\\x1b[8m  "),
+        std::string::npos)
         << shown;
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 std::string sound(const std::string& file) {
-    return "校验加密文件“" + file + "”成功！\n";
+    return verifiedLine(file);
 }
 
 std::vector<std::string> with(std::vector<std::string> arguments,
@@ -59,7 +59,7 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              4,
              "",
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n",
              {}},
             {"a set in which each failure has its message",
              with({"$F/tampered.bin", "$F/已加密_a.txt", "$F/other.bin", "$F/plain.txt",
@@ -68,13 +68,13 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              4,
              sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n"
-             "morvane-cli: “$F/other.bin”: 不正确的密码！\n"
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n"
+             "morvane-cli: “$F/other.bin”: wrong password\n"
              "morvane-cli: “$F/other.bin”: the same password opened another file of this run: "
              "this file's header may be damaged instead\n"
-             "morvane-cli: “$F/plain.txt”: 指定文件不是加密文件！\n"
-             "morvane-cli: “$F/gone.bin”: 打开指定加密文件失败！ $NOENT\n"
-             "morvane-cli: “$F/out”: 打开指定加密文件失败！ $OPENFOLDER\n" +
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n"
+             "morvane-cli: “$F/out”: cannot open the encrypted file $OPENFOLDER\n" +
                  summary(7, 2, 5),
              {}},
             {"one file that fails names it",
@@ -83,7 +83,7 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              4,
              "",
-             "morvane-cli: “$F/tampered.bin”: 文件已经被非法篡改！\n",
+             "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n",
              {}},
             {"a wrong password, asked once for all",
              with({"$F/已加密_a.txt", "$F/已加密_b 二.bin"}, {"--password-stdin"}),
@@ -91,8 +91,8 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              3,
              "",
-             "morvane-cli: “$F/已加密_a.txt”: 不正确的密码！\n"
-             "morvane-cli: “$F/已加密_b 二.bin”: 不正确的密码！\n" +
+             "morvane-cli: “$F/已加密_a.txt”: wrong password\n"
+             "morvane-cli: “$F/已加密_b 二.bin”: wrong password\n" +
                  summary(2, 0, 2),
              {}},
             {"an empty password",
@@ -101,7 +101,7 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              2,
              "",
-             "morvane-cli: 请输入密码！\n",
+             "morvane-cli: the password is empty\n",
              {}},
             {"from standard input",
              with({"-"}),
