@@ -65,13 +65,22 @@ void ConsoleEvents::ended(const Outcome& outcome) {
     writeStandardOutput(successWords(*succeeded) + "\n");
 }
 
+// The file the failure concerns, the output where it is one that could
+// not be written; in a set, the input it was made from too, since the
+// outputs of a set may be named alike.
+std::string ConsoleEvents::aboutFileConcerned(const std::string& concerned) const {
+    if (concerned.empty() || concerned == file_) return say(ABOUT_FILE, {file_});
+    if (place_.empty()) return say(ABOUT_FILE, {concerned});
+    return say(ABOUT_OUTPUT_OF, {file_, concerned});
+}
+
 void ConsoleEvents::fail(const Failed& failed) {
     failure_ = failed.failure;
     failed_ = statusOf(failed.failure);
     // Whoever read the data chose to read no further: the status says the
     // run did not give it all, and nothing is said on the terminal.
     if (target_ == STANDARD_STREAM && standardOutputReaderGone()) return;
-    std::string line = say(ABOUT_FILE, {file_}) + failureWords(failed.failure);
+    std::string line = aboutFileConcerned(failed.file) + failureWords(failed.failure);
     if (failureHasSystemReason(failed.failure)) {
         line = withSystemReason(std::move(line), failed.reason);
     }

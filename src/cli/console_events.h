@@ -18,7 +18,10 @@ struct PlaceInRun {
 // What the operation on one file of a run tells, as the console says it: a
 // success on standard output (unless it holds the data, -o -, or the run is
 // quiet), a failure on standard error as `morvane-cli: “FILE”: MESSAGE`,
-// with the system's reason after it where a call to the system failed. The
+// with the system's reason after it where a call to the system failed.
+// FILE is the one the failure concerns: the output that could not be
+// written, or else the input; in a set of several, an output comes after
+// its input, `“FILE” → “OUT”: MESSAGE`. The
 // stages name the pass that a terminal's line of progress shows on standard
 // error, beside the file's place in a set and its name.
 class ConsoleEvents final : public OperationEvents {
@@ -39,6 +42,7 @@ class ConsoleEvents final : public OperationEvents {
     void ended(const Outcome& outcome) override;
 
   private:
+    std::string aboutFileConcerned(const std::string& concerned) const;
     void fail(const Failed& failed);
 
     const std::string& file_;

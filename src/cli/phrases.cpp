@@ -154,6 +154,7 @@ const Phrase DECRYPTED_FILE_NOT_CREATED{"cannot write the decrypted file",
                                         failureMessage(Failure::DecryptedFileNotCreated)};
 
 const Phrase ABOUT_FILE{"“{1}”: ", "“{1}”: "};
+const Phrase ABOUT_OUTPUT_OF{"“{1}” → “{2}”: ", "“{1}” → “{2}”: "};
 const Phrase BECAUSE{" ({1})", "（{1}）"};
 const Phrase NOT_ENOUGH_MEMORY{"not enough memory", "内存不足"};
 const Phrase STANDARD_OUTPUT_INCOMPLETE{

@@ -82,8 +82,9 @@ extern const Phrase TAMPERED;
 extern const Phrase DECRYPTED_FILE_NOT_CREATED;
 
 // A run's outcome.
-extern const Phrase ABOUT_FILE;  // {1} the file: the start of a line about it
-extern const Phrase BECAUSE;     // {1} the system's reason, after a message
+extern const Phrase ABOUT_FILE;       // {1} the file: the start of a line about it
+extern const Phrase ABOUT_OUTPUT_OF;  // {1} the input, {2} its output: the same of the output
+extern const Phrase BECAUSE;          // {1} the system's reason, after a message
 extern const Phrase NOT_ENOUGH_MEMORY;
 extern const Phrase STANDARD_OUTPUT_INCOMPLETE;  // {1} the bytes it got
 extern const Phrase HEADER_MAY_BE_DAMAGED;

@@ -83,8 +83,8 @@ TEST_F(AppearingTarget, WhileAnEncryptionDerivesTheKeyItIsKept) {
         const CliRun run = cli.finish();
         EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("morvane-cli: “" + input + "”: cannot write the encrypted file", 0),
-                  0u)
+        EXPECT_EQ(
+            run.err.rfind("morvane-cli: “" + target + "”: cannot write the encrypted file", 0), 0u)
             << run.err;
         EXPECT_EQ(folderState(folder), expected);
         std::filesystem::remove(fsPath(target));

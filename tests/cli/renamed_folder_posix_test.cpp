@@ -65,7 +65,7 @@ TEST(RenamedFolder, ARunWhoseOutputFolderIsMovedLeavesNothingThere) {
         } else {
             EXPECT_EQ(run.status, 5);
             const std::string failure =
-                "morvane-cli: “" + container + "”: cannot write the decrypted file";
+                "morvane-cli: “" + folder + "/out”: cannot write the decrypted file";
             EXPECT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
         }
         EXPECT_TRUE(std::filesystem::is_empty(fsPath(moved)));

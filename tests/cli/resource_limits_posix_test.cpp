@@ -18,6 +18,7 @@
 
 #include "cli/cli_run.h"
 #include "cli/cli_texts.h"
+#include "cli/command_cases.h"
 #include "cli/folder_state.h"
 #include "cli/password_pipe_posix.h"
 
@@ -106,9 +107,64 @@ TEST(ResourceLimits, EachFailureIsTheOperationsOwnAndChangesNothing) {
             EXPECT_EQ(run.status, 5);
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "morvane-cli: “" + file + "”: " + message + "\n");
+            // The output is the file that could not be written.
+            EXPECT_EQ(run.err, "morvane-cli: “" + target + "”: " + message + "\n");
             EXPECT_EQ(folderState(folder), before);
         }
+    }
+}
+
+// In a set, the line of an output that could not be written names the
+// input it was made from before it: outputs in a folder may be named alike,
+// and the user has to know which of the set it was.
+TEST(ResourceLimits, ASetNamesTheInputOfAnOutputNotWritten) {
+    TempFolder folder;
+    writeFile(folder.file("small.txt"), "a small file");
+    writeFile(folder.file("large.bin"), someBytes(2'500'000));
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    std::filesystem::create_directory(fsPath(folder.file("sealed")));
+    std::filesystem::create_directory(fsPath(folder.file("back")));
+    {
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", folder.file("large.bin"), "-o",
+                           folder.file("sealed/whole.enc"), "--password-file", folder.file("key")});
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    {
+        const CliRun sealed =
+            runMorvaneCli({"encrypt", folder.file("small.txt"), "-o",
+                           folder.file("sealed/small.enc"), "--password-file", folder.file("key")});
+        ASSERT_EQ(sealed.status, 0) << sealed.err;
+    }
+    const struct {
+        const char* command;
+        std::vector<std::string> files;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"encrypt",
+         {"small.txt", "large.bin"},
+         "sealed/已加密_small.txt",
+         "“$F/large.bin” → “$F/sealed/已加密_large.bin”: cannot write the encrypted file"},
+        {"decrypt",
+         {"sealed/small.enc", "sealed/whole.enc"},
+         "back/已解密_small.enc",
+         "“$F/sealed/whole.enc” → “$F/back/已解密_whole.enc”: cannot write the decrypted file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::vector<std::string> arguments = {c.command};
+        for (const std::string& file : c.files) arguments.push_back(folder.file(file));
+        const bool encrypting = std::string(c.command) == "encrypt";
+        arguments.insert(arguments.end(), {"-o", folder.file(encrypting ? "sealed" : "back"),
+                                           "--password-file", folder.file("key")});
+        const CliRun run =
+            CliProcess(arguments, "", {.limits = {{RLIMIT_FSIZE, 1 * MIB}}}).finish();
+        EXPECT_EQ(run.status, 5);
+        const std::string written = folder.file(c.out);
+        EXPECT_EQ(run.out, encrypting ? encryptedLine(written) : decryptedLine(written));
+        EXPECT_EQ(run.err,
+                  "morvane-cli: " + inFolder(folder, c.err) + systemReason(EFBIG, 0) + "\n");
     }
 }
 
@@ -125,9 +181,9 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
         ASSERT_EQ(sealed.status, 0) << sealed.err;
     }
     writeFile(target, "the old target");
-    for (const auto& [command, file, message] :
-         {std::tuple{"encrypt", input, "cannot write the encrypted file\n"},
-          std::tuple{"decrypt", container, "cannot open the encrypted file\n"}}) {
+    for (const auto& [command, file, concerned, message] :
+         {std::tuple{"encrypt", input, target, "cannot write the encrypted file\n"},
+          std::tuple{"decrypt", container, container, "cannot open the encrypted file\n"}}) {
         // The key derivation's memory is no call on a file: no reason of the system's.
         SCOPED_TRACE(command);
         const FolderState before = folderState(folder);
@@ -138,7 +194,7 @@ TEST(MemoryCap, TooLittleForTheKeyIsTheOperationsOwnFailure) {
         EXPECT_EQ(run.status, 5);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "morvane-cli: “" + file + "”: " + message);
+        EXPECT_EQ(run.err, "morvane-cli: “" + concerned + "”: " + message);
         EXPECT_EQ(folderState(folder), before);
     }
 }
@@ -164,10 +220,9 @@ TEST(MemoryCap, AnyCapEndsInAMessageNeverACrash) {
     }
     // What ran short of memory may have been a call to the system, whose
     // reason is then given in brackets.
-    const std::string about = "morvane-cli: “" + input + "”: ";
-    const std::set<std::string> messages = {"morvane-cli: not enough memory\n",
-                                            about + "cannot read the file\n",
-                                            about + "cannot write the encrypted file\n"};
+    const std::set<std::string> messages = {
+        "morvane-cli: not enough memory\n", "morvane-cli: “" + input + "”: cannot read the file\n",
+        "morvane-cli: “" + folder.file("out") + "”: cannot write the encrypted file\n"};
     const auto withoutReason = [](const std::string& line) {
         const std::size_t reason = line.find(" (");
         return reason == std::string::npos ? line : line.substr(0, reason) + "\n";

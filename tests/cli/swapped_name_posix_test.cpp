@@ -154,8 +154,7 @@ TEST(SwappedName, AnotherUsersSwapAtTheCommitFailsTheRunAndLeavesThePlaintextNow
         EXPECT_EQ(run.status, 5) << run.out << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(
-            run.err.rfind("morvane-cli: “" + container + "”: cannot write the decrypted file", 0),
-            0u)
+            run.err.rfind("morvane-cli: “" + target + "”: cannot write the decrypted file", 0), 0u)
             << run.err;
         EXPECT_EQ(holdersOf(root.file(""), data), std::vector<std::string>{});
         struct stat stolen {};
