@@ -19,10 +19,10 @@ ln -s ../precious.txt sw2/.morvane-99995-0.tmp
 # multiples of four.
 echo "left over" >sw2/.morvane-99993-0.tmp
 
-shown="$("$wine_run" "$cli" encrypt a.txt -o sw2/x.enc --password-file pw 2>&1 | tr -d '\r')"
+shown="$(LANG=C.UTF-8 "$wine_run" "$cli" encrypt a.txt -o sw2/x.enc --password-file pw 2>&1 | tr -d '\r')"
 
 problems=""
-[ "$shown" = "创建加密文件“sw2/x.enc”成功！" ] || problems+=" shown: $shown;"
+[ "$shown" = "created the encrypted file “sw2/x.enc”" ] || problems+=" shown: $shown;"
 [ "$(cat precious.txt 2>/dev/null)" = precious ] || problems+=" precious.txt is gone or changed;"
 [ -L sw2/.morvane-99995-0.tmp ] || problems+=" the link was removed;"
 [ ! -e sw2/.morvane-99993-0.tmp ] || problems+=" the leftover stayed;"
