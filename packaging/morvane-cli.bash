@@ -35,8 +35,8 @@ _morvane_cli() {
     -*)
         local options="--password-file --password-stdin --threads -q --quiet -h --help --version --"
         case "${COMP_WORDS[1]}" in
-        encrypt) options="-o --output --force $options" ;;
-        decrypt) options="-o --output --force --restore-names $options" ;;
+        encrypt) options="-o --output -f --force $options" ;;
+        decrypt) options="-o --output -f --force --restore-names $options" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
         return

@@ -30,9 +30,60 @@ constexpr std::string_view QUIET = "--quiet";
 constexpr std::string_view HELP = "--help";
 constexpr std::string_view VERSION = "--version";
 
+constexpr std::string_view LONG_OPTIONS[] = {
+    OUTPUT, FORCE, RESTORE_NAMES, PASSWORD_FILE, PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION};
+
+// The long options that a short one stands for: -o takes its value attached
+// (-oFILE) or as the next argument; the others are flags, which may be
+// grouped (-qf).
+std::optional<std::string_view> longOfShort(char letter) {
+    switch (letter) {
+        case 'o':
+            return OUTPUT;
+        case 'f':
+            return FORCE;
+        case 'q':
+            return QUIET;
+        case 'h':
+            return HELP;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::string withSuggestion(std::string reason, std::optional<std::string_view> near) {
     if (near) reason += say(DID_YOU_MEAN, {*near});
     return reason;
+}
+
+// The long option that `typed` (its name, before any "=") stands for:
+// itself, or the one option it begins; none when it is no option's start,
+// or when it begins several, which `begun` then holds.
+std::optional<std::string_view> longOption(std::string_view typed,
+                                           std::vector<std::string_view>& begun) {
+    for (const std::string_view option : LONG_OPTIONS) {
+        if (option == typed) return option;
+        if (option.starts_with(typed)) begun.push_back(option);
+    }
+    if (begun.size() == 1) return begun.front();
+    return std::nullopt;
+}
+
+// Whether the argument asks for help or the version, which needs nothing
+// else to be right; a short group asks for help up to a value it holds.
+std::optional<std::string_view> helpOrVersion(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        if (argument.find('=') != std::string_view::npos || argument.size() < 3) return {};
+        std::vector<std::string_view> begun;
+        const std::optional<std::string_view> option = longOption(argument, begun);
+        if (option == HELP || option == VERSION) return option;
+        return std::nullopt;
+    }
+    for (const char letter : argument.substr(1)) {
+        if (letter == 'h') return HELP;
+        if (!longOfShort(letter) || letter == 'o') break;
+    }
+    return std::nullopt;
 }
 
 class Parser {
@@ -41,11 +92,12 @@ class Parser {
 
     ParsedCommandLine parse() {
         if (arguments_.empty()) return UsageError{};
-        // Asking for help or the version needs nothing else to be right.
         for (const std::string& argument : arguments_) {
             if (argument == "--") break;
-            if (argument == "-h" || argument == HELP) return HelpRequest{};
-            if (argument == VERSION) return VersionRequest{};
+            if (argument.size() < 2 || argument[0] != '-') continue;
+            const std::optional<std::string_view> asked = helpOrVersion(argument);
+            if (asked == HELP) return HelpRequest{};
+            if (asked == VERSION) return VersionRequest{};
         }
         std::vector<std::string> positional;
         bool optionsEnded = false;
@@ -55,7 +107,8 @@ class Parser {
                 positional.push_back(argument);
             } else if (argument == "--") {
                 optionsEnded = true;
-            } else if (!option(argument)) {
+            } else if (!(argument.starts_with("--") ? longArgument(argument)
+                                                    : shortArgument(argument))) {
                 return UsageError{error_};
             }
         }
@@ -90,57 +143,94 @@ class Parser {
     }
 
   private:
-    // The option's name, and its value when it was given in the same
-    // argument, --name=value.
-    bool option(const std::string& argument) {
-        std::string_view name = argument;
+    // --name, --name=value, or an unambiguous start of the name, --res.
+    bool longArgument(std::string_view argument) {
+        std::string_view typed = argument;
         std::optional<std::string_view> attached;
-        if (const std::size_t equals = name.find('=');
-            name.starts_with("--") && equals != std::string_view::npos) {
-            attached = name.substr(equals + 1);
-            name = name.substr(0, equals);
+        if (const std::size_t equals = typed.find('='); equals != std::string_view::npos) {
+            attached = typed.substr(equals + 1);
+            typed = typed.substr(0, equals);
         }
-        if (name == "-o" || name == OUTPUT) {
-            if (line_.output) return fail(say(GIVEN_TWICE, {name}));
-            const std::optional<std::string_view> value = valueOf(name, attached);
+        std::vector<std::string_view> begun;
+        const std::optional<std::string_view> name = longOption(typed, begun);
+        if (name) return option(*name, *name, attached);
+        if (begun.size() > 1) {
+            std::string options;
+            for (const std::string_view option : begun) {
+                options.append(options.empty() ? "" : say(LIST_SEPARATOR)).append(option);
+            }
+            return fail(say(AMBIGUOUS_OPTION, {typed, options}));
+        }
+        return fail(
+            withSuggestion(say(UNKNOWN_OPTION, {typed}),
+                           nearWord(typed, {OUTPUT, FORCE, RESTORE_NAMES, PASSWORD_FILE,
+                                            PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION})));
+    }
+
+    // -o VALUE, -oVALUE, and flags alone or grouped, -q -f or -qf. A long
+    // option's name after a single dash (-force) is taken for a slip, not
+    // for letters, which would make it -f -o rce.
+    bool shortArgument(std::string_view argument) {
+        const std::string_view named = argument.substr(0, argument.find('='));
+        for (const std::string_view option : LONG_OPTIONS) {
+            if (option.substr(1) == named) {
+                return fail(say(UNKNOWN_OPTION, {named}) + say(DID_YOU_MEAN, {option}));
+            }
+        }
+        for (std::size_t at = 1; at < argument.size(); ++at) {
+            const std::string letter = {'-', argument[at]};
+            const std::optional<std::string_view> name = longOfShort(argument[at]);
+            // A letter that is no ASCII character is named with the rest.
+            const bool whole = at == 1 || static_cast<unsigned char>(argument[at]) >= 0x80;
+            if (!name) return fail(say(UNKNOWN_OPTION, {whole ? argument : letter}));
+            if (*name == OUTPUT) {
+                const std::string_view rest = argument.substr(at + 1);
+                return option(*name, letter, rest.empty() ? std::nullopt : std::optional(rest));
+            }
+            if (!option(*name, letter, std::nullopt)) return false;
+        }
+        return true;
+    }
+
+    // The option by its long name, as `shown` in what is said of it, with
+    // its value when it was given in the same argument.
+    bool option(std::string_view name, std::string_view shown,
+                std::optional<std::string_view> attached) {
+        if (name == OUTPUT) {
+            if (line_.output) return fail(say(GIVEN_TWICE, {shown}));
+            const std::optional<std::string_view> value = valueOf(shown, attached);
             if (!value) return false;
             line_.output = std::string(*value);
             return true;
         }
         if (name == PASSWORD_FILE) {
             if (!onePasswordSource()) return false;
-            const std::optional<std::string_view> value = valueOf(name, attached);
+            const std::optional<std::string_view> value = valueOf(shown, attached);
             if (!value) return false;
             line_.passwordSource = PasswordSource::File;
             line_.passwordFile = std::string(*value);
             return true;
         }
         if (name == THREADS) {
-            if (line_.threads != 0) return fail(say(GIVEN_TWICE, {name}));
-            const std::optional<std::string_view> value = valueOf(name, attached);
+            if (line_.threads != 0) return fail(say(GIVEN_TWICE, {shown}));
+            const std::optional<std::string_view> value = valueOf(shown, attached);
             if (!value) return false;
             const std::optional<std::size_t> threads = positiveNumber(*value);
             if (!threads) return fail(say(THREADS_NUMBER));
             line_.threads = *threads;
             return true;
         }
+        if (attached) return fail(say(TAKES_NO_VALUE, {shown}));
         if (name == PASSWORD_STDIN) {
-            if (attached) return fail(say(TAKES_NO_VALUE, {name}));
             if (!onePasswordSource()) return false;
             line_.passwordSource = PasswordSource::StandardInput;
             return true;
         }
-        bool* flag = name == FORCE                   ? &line_.force
-                     : name == RESTORE_NAMES         ? &line_.restoreNames
-                     : name == QUIET || name == "-q" ? &line_.quiet
-                                                     : nullptr;
-        if (!flag) {
-            return fail(
-                withSuggestion(say(UNKNOWN_OPTION, {name}),
-                               nearWord(name, {OUTPUT, FORCE, RESTORE_NAMES, PASSWORD_FILE,
-                                               PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION})));
-        }
-        if (attached) return fail(say(TAKES_NO_VALUE, {name}));
+        // --help and --version were taken before any option was, unless
+        // given a value: what is left is a flag.
+        bool* flag = name == FORCE           ? &line_.force
+                     : name == RESTORE_NAMES ? &line_.restoreNames
+                                             : &line_.quiet;
         *flag = true;
         return true;
     }

@@ -26,6 +26,9 @@ const Phrase SEE_HELP{"see morvane-cli --help\n", "详见 morvane-cli --help\n"}
 const Phrase NO_COMMAND{"no command given", "没有给出命令"};
 const Phrase UNKNOWN_COMMAND{"unknown command “{1}”", "没有“{1}”这个命令"};
 const Phrase UNKNOWN_OPTION{"unknown option “{1}”", "没有“{1}”这个选项"};
+const Phrase LIST_SEPARATOR{", ", "、"};
+const Phrase AMBIGUOUS_OPTION{"“{1}” begins more than one option: {2}",
+                              "“{1}”是不止一个选项的开头：{2}"};
 const Phrase DID_YOU_MEAN{"; did you mean {1}?", "；是不是要用 {1}？"};
 const Phrase NO_FILE{"{1} needs a FILE", "{1} 需要至少一个文件"};
 const Phrase NEEDS_VALUE{"{1} needs a value", "{1} 需要一个值"};

@@ -10,13 +10,15 @@
 extern const Phrase USAGE_LINES;  // the four lines of usage
 extern const Phrase SEE_HELP;
 extern const Phrase NO_COMMAND;
-extern const Phrase UNKNOWN_COMMAND;  // {1} the word
-extern const Phrase UNKNOWN_OPTION;   // {1} the option
-extern const Phrase DID_YOU_MEAN;     // {1} a command or option, after one of the two above
-extern const Phrase NO_FILE;          // {1} the command
-extern const Phrase NEEDS_VALUE;      // {1} the option
-extern const Phrase TAKES_NO_VALUE;   // {1} the option
-extern const Phrase GIVEN_TWICE;      // {1} the option
+extern const Phrase UNKNOWN_COMMAND;   // {1} the word
+extern const Phrase UNKNOWN_OPTION;    // {1} the option
+extern const Phrase AMBIGUOUS_OPTION;  // {1} the start of an option's name, {2} the options
+extern const Phrase LIST_SEPARATOR;    // between the options of a list
+extern const Phrase DID_YOU_MEAN;      // {1} a command or option, after one of the two above
+extern const Phrase NO_FILE;           // {1} the command
+extern const Phrase NEEDS_VALUE;       // {1} the option
+extern const Phrase TAKES_NO_VALUE;    // {1} the option
+extern const Phrase GIVEN_TWICE;       // {1} the option
 extern const Phrase ONE_PASSWORD_OPTION;
 extern const Phrase THREADS_NUMBER;
 extern const Phrase VERIFY_WRITES_NOTHING;  // {1} the option
