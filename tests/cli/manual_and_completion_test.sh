@@ -70,7 +70,25 @@ expect "no --restore-names for encrypt" "" morvane-cli encrypt plan.txt --res
 expect "a file after -o" "$(printf '%s\n' plan.enc plan.txt)" morvane-cli encrypt plan.txt -o pl
 expect "a folder after --output" "sealed" morvane-cli encrypt plan.txt --output se
 expect "a file after --password-file=" "--password-file=plan.txt" morvane-cli encrypt plan.txt --password-file=plan.t
+# bash splits a word at "=" (COMP_WORDBREAKS): --password-file=plan.t comes
+# as three words, and with the cursor just after the "=", the "=" is the
+# word at the cursor.
+expect "a file after --password-file= as bash splits it" "plan.txt" \
+    morvane-cli encrypt plan.txt --password-file = plan.t
+expect "any file right after --password-file=" "$(printf '%s\n' -x plan.enc plan.txt sealed | sort)" \
+    morvane-cli encrypt plan.txt --password-file =
+expect "a folder after --output= as bash splits it" "sealed" morvane-cli encrypt plan.txt --output = se
+expect "nothing after --threads=" "" morvane-cli encrypt plan.txt --threads =
 expect "nothing after --threads" "" morvane-cli encrypt plan.txt --threads ""
-expect "files as FILE" "$(printf '%s\n' plan.enc plan.txt)" morvane-cli decrypt pl
+expect "files as FILE" "$(printf '%s\n' plan.enc plan.txt)" morvane-cli encrypt pl
 expect "after -- a word with - is a file" "-x" morvane-cli encrypt -- -
+expect "containers and folders first for decrypt" "$(printf '%s\n' plan.enc sealed)" morvane-cli decrypt ""
+expect "containers first for verify" "plan.enc" morvane-cli verify -q pl
+expect "any file where no container is" "-x" morvane-cli decrypt -- -
+expect "the command after an option" "encrypt" morvane-cli --force enc
+expect "the command after options and their values" "decrypt" \
+    morvane-cli -q -o back --password-file = key --threads 2 -qfo x dec
+expect "options of the command that comes after options" "" morvane-cli --force encrypt plan.txt --res
+expect "a value of an option before the command is no command" "" \
+    morvane-cli -o decrypt encrypt plan.txt --res
 exit "$failed"
