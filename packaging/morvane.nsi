@@ -38,6 +38,84 @@ VIAddVersionKey /LANG=2052 "FileDescription" "Morvane 安装程序"
 VIAddVersionKey /LANG=2052 "CompanyName" "Kelto"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 
+; The final path of a folder, which may not exist yet: that of the nearest
+; folder on its path that does, as the system resolves every link and
+; junction on the way, followed by the rest of the path, which the
+; installer will make as plain folders. A name on the path that is there
+; but leads nowhere (a link to a folder not yet made) is no plain folder to
+; be made: the path is then not told, as it is when a folder on it cannot
+; be opened. Takes a full path from the stack and leaves there the final
+; path, or "" when it cannot be told.
+Function finalPathOf
+    Exch $R0
+    Push $R1
+    Push $R2
+    Push $R3
+    Push $R4
+    StrCpy $R1 ""
+    ${Do}
+        ; FILE_READ_ATTRIBUTES, shared with all, OPEN_EXISTING, a folder too.
+        System::Call 'kernel32::CreateFileW(w R0, i 0x80, i 7, p 0, i 3, i 0x02000000, p 0) p .R2 ?e'
+        Pop $R3
+        ${If} $R2 P<> -1
+            ${Break}
+        ${EndIf}
+        ; Only a name that is not there at all is one still to be made.
+        ${If} $R3 <> 2
+        ${AndIf} $R3 <> 3
+            Goto untold
+        ${EndIf}
+        ; The same, the link itself where it is one.
+        System::Call 'kernel32::CreateFileW(w R0, i 0x80, i 7, p 0, i 3, i 0x02200000, p 0) p .R2'
+        ${If} $R2 P<> -1
+            System::Call 'kernel32::CloseHandle(p R2)'
+            Goto untold
+        ${EndIf}
+        ; Its last part goes before the rest; a drive's root has no parent.
+        StrLen $R3 $R0
+        ${If} $R3 <= 3
+            Goto untold
+        ${EndIf}
+        ${Do}
+            IntOp $R3 $R3 - 1
+            ${If} $R3 < 2
+                Goto untold
+            ${EndIf}
+            StrCpy $R4 $R0 1 $R3
+        ${LoopUntil} $R4 == "\"
+        StrCpy $R4 $R0 "" $R3
+        StrCpy $R1 "$R4$R1"
+        StrCpy $R0 $R0 $R3
+        ${If} $R3 == 2
+            StrCpy $R0 "$R0\"
+        ${EndIf}
+    ${Loop}
+    System::Call 'kernel32::GetFinalPathNameByHandleW(p R2, w .R3, i ${NSIS_MAX_STRLEN}, i 0) i .R4'
+    System::Call 'kernel32::CloseHandle(p R2)'
+    ${If} $R4 < 1
+    ${OrIf} $R4 >= ${NSIS_MAX_STRLEN}
+        Goto untold
+    ${EndIf}
+    StrCpy $R4 $R3 4
+    ${If} $R4 == "\\?\"
+        StrCpy $R3 $R3 "" 4
+    ${EndIf}
+    StrCpy $R4 $R3 1 -1
+    ${If} $R4 == "\"
+        StrCpy $R3 $R3 -1
+    ${EndIf}
+    StrCpy $R0 "$R3$R1"
+    Goto told
+untold:
+    StrCpy $R0 ""
+told:
+    Pop $R4
+    Pop $R3
+    Pop $R2
+    Pop $R1
+    Exch $R0
+FunctionEnd
+
 ; Only a folder in the user's profile may hold the programs: another user
 ; must be unable to change what this user's shortcut and Explorer entry
 ; start. One elsewhere, such as C:\Morvane, takes the rights of what holds
@@ -46,7 +124,10 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "MIT License"
 ; rather than given rights of its own: such a folder may be there already,
 ; shared on purpose, with others' files in it, whose rights are not ours to
 ; narrow. The path is taken whole first, so that no ".." leads out of the
-; profile. $0 is left empty when the folder may be used, else it says why not.
+; profile, and then as the system resolves it, so that no junction or link
+; in the profile leads out of it either; the profile's own path is resolved
+; in the same way. $0 is left empty when the folder may be used, else it
+; says why not.
 Function checkInstallFolder
     StrCpy $0 ""
     System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
@@ -54,13 +135,26 @@ Function checkInstallFolder
     ; the machine's policy put it elsewhere, and is the user's own either way.
     ${If} $2 > 0
     ${AndIf} $2 < ${NSIS_MAX_STRLEN}
-        StrLen $3 "$PROFILE\"
-        StrCpy $4 $1 $3
-        StrLen $5 "$LOCALAPPDATA\"
-        StrCpy $6 $1 $5
-        ${If} $4 == "$PROFILE\"
-        ${OrIf} $6 == "$LOCALAPPDATA\"
-            Return
+        Push $1
+        Call finalPathOf
+        Pop $1
+        ${If} $1 != ""
+            ${ForEach} $3 0 1 + 1
+                ${If} $3 == 0
+                    Push "$PROFILE"
+                ${Else}
+                    Push "$LOCALAPPDATA"
+                ${EndIf}
+                Call finalPathOf
+                Pop $4
+                ${If} $4 != ""
+                    StrLen $5 "$4\"
+                    StrCpy $6 $1 $5
+                    ${If} $6 == "$4\"
+                        Return
+                    ${EndIf}
+                ${EndIf}
+            ${Next}
         ${EndIf}
     ${EndIf}
     StrCpy $0 "Morvane 只能安装在您自己的用户文件夹（$PROFILE）之中：其他位置的文件夹（如 C:\Morvane）通常允许这台电脑的其他用户修改其中的程序。"

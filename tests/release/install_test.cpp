@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/wide_text_win32.h"
+#include "release/folder_link.h"
 #include "release/release_test.h"
 
 namespace {
@@ -58,6 +59,46 @@ TEST_F(InstallTest, RefusesAFolderOutsideTheUsersProfile) {
         EXPECT_EQ(run.exitCode, 2u);
         expectNothingInstalledIn(folder);
     }
+}
+
+// A link or junction in the profile leads wherever it was made to lead: a
+// folder is judged by where it is, as the system resolves it, so one that a
+// link in the profile leads out of is refused like any other outside it,
+// whether the installer would make the folder beyond the link or take the
+// link itself.
+TEST_F(InstallTest, RefusesAFolderThatALinkInTheProfileLeadsOutOf) {
+    // Public: a folder that every user of the computer may change.
+    const std::string elsewhere = knownFolder(FOLDERID_Public);
+    const std::string link = folder_.file("shared");
+    const FolderLink shared(link, elsewhere);
+    ASSERT_TRUE(shared.made()) << link << " -> " << elsewhere;
+    const struct {
+        std::string chosen;
+        std::string reached;  // where the installer would put its files
+    } cases[] = {
+        {link + "\\Morvane", elsewhere + "\\Morvane"},
+        {link + "\\Tools\\Morvane", elsewhere + "\\Tools"},
+        {link, elsewhere + "\\morvane.exe"},
+    };
+    for (const auto& [chosen, reached] : cases) {
+        SCOPED_TRACE(chosen);
+        const SetupRun run = installSilently(installer(), "/D=" + chosen);
+        ASSERT_TRUE(run.ended) << notEnded("installer", run);
+        EXPECT_EQ(run.exitCode, 2u);
+        expectNothingInstalledIn(reached);
+    }
+}
+
+// A link that leads to another folder of the profile is no way out of it.
+TEST_F(InstallTest, TakesAFolderThatALinkInTheProfileLeadsToInIt) {
+    const std::string real = folder_.file("real");
+    ASSERT_TRUE(CreateDirectoryW(widen(real).c_str(), nullptr));
+    const std::string link = folder_.file("linked");
+    const FolderLink linked(link, real);
+    ASSERT_TRUE(linked.made()) << link << " -> " << real;
+    ASSERT_NO_FATAL_FAILURE(installQuietly(installer(), "/D=" + link + "\\Morvane"));
+    expectInstalledIn(link + "\\Morvane", MORVANE_VERSION);
+    EXPECT_TRUE(fileExists(real + "\\Morvane\\morvane.exe"));
 }
 
 TEST_F(InstallTest, SilentInstallPutsEverythingWhereItBelongs) {
