@@ -11,10 +11,16 @@ constexpr DWORD LARGEST_MARK = 1 << 20;
 
 }  // namespace
 
-bool keepsNamedStreams(HANDLE file) {
+DWORD volumeFlagsOf(HANDLE file) {
     DWORD flags = 0;
-    return GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
-           (flags & FILE_NAMED_STREAMS);
+    if (!GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) {
+        return 0;
+    }
+    return flags;
+}
+
+bool keepsNamedStreams(DWORD volumeFlags) {
+    return (volumeFlags & FILE_NAMED_STREAMS) != 0;
 }
 
 std::optional<Bytes> downloadMarkOf(const std::wstring& path) {
@@ -24,7 +30,7 @@ std::optional<Bytes> downloadMarkOf(const std::wstring& path) {
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, OPENED_BY_PATH, nullptr));
         if (!file) return std::nullopt;
-        if (!keepsNamedStreams(file.get())) return Bytes();
+        if (!keepsNamedStreams(volumeFlagsOf(file.get()))) return Bytes();
     }
     const UniqueFileHandle stream(
         CreateFileW((path + MARK_STREAM).c_str(), GENERIC_READ,
@@ -46,8 +52,8 @@ std::optional<Bytes> downloadMarkOf(const std::wstring& path) {
     return mark;
 }
 
-bool markAsDownloaded(const std::wstring& path, const Bytes& mark) {
-    if (mark.empty()) return true;
+bool markAsDownloaded(HANDLE file, const std::wstring& path, const Bytes& mark) {
+    if (mark.empty() || !keepsNamedStreams(volumeFlagsOf(file))) return true;
     const UniqueFileHandle stream(CreateFileW((path + MARK_STREAM).c_str(), GENERIC_WRITE, 0,
                                               nullptr, CREATE_ALWAYS, OPENED_BY_PATH, nullptr));
     DWORD put = 0;

@@ -14,13 +14,16 @@
 // volume that keeps named streams (NTFS, ReFS) has marks: elsewhere there
 // is none to read, and none is written.
 
-// True when the volume of the open file keeps named streams.
-bool keepsNamedStreams(HANDLE file);
+// The flags of the open file's volume (GetVolumeInformationByHandleW's);
+// none, as for a volume that keeps nothing, when they cannot be read.
+DWORD volumeFlagsOf(HANDLE file);
+// True when a volume with these flags keeps named streams, and so marks.
+bool keepsNamedStreams(DWORD volumeFlags);
 
 // The mark of the file at this path (in the form for the file API): empty
 // when it has none; nothing when it has one that cannot be read.
 [[nodiscard]] std::optional<Bytes> downloadMarkOf(const std::wstring& path);
 
-// Gives the file at this path the mark, flushed to disk; true at once for
-// an empty mark.
-[[nodiscard]] bool markAsDownloaded(const std::wstring& path, const Bytes& mark);
+// Gives the open file, at this path, the mark, flushed to disk, where its
+// volume keeps named streams; true at once for an empty mark or elsewhere.
+[[nodiscard]] bool markAsDownloaded(HANDLE file, const std::wstring& path, const Bytes& mark);

@@ -211,7 +211,7 @@ bool putInPlace(HANDLE written, OutputPlace& place, const std::wstring& target,
     const bool readOnly = replaced && (replaced->attributes & FILE_ATTRIBUTE_READONLY);
     bool readOnlyTakenOff = false;
     const auto rename = [&] {
-        if (keepsNamedStreams(written) && !markAsDownloaded(place.temporary, place.downloadMark)) {
+        if (!markAsDownloaded(written, place.temporary, place.downloadMark)) {
             return false;
         }
         // Without leave to replace, or with the checked file gone, the

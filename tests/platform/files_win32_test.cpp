@@ -339,7 +339,7 @@ TEST(WindowsFiles, TheOutputCarriesItsSourcesMarkOfTheWebWhereTheVolumeKeepsIt) 
                                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                                nullptr));
     ASSERT_TRUE(written);
-    if (keepsNamedStreams(written.get())) {
+    if (keepsNamedStreams(volumeFlagsOf(written.get()))) {
         EXPECT_EQ(readFile(output + ":Zone.Identifier"), mark);
     }
 }
