@@ -10,9 +10,9 @@ Verdict ContainerReader::open(const ByteSource& source, std::string_view passwor
                               const DerivedKeys* derived) {
     source_ = nullptr;
     layout_.reset();
-    if (source.size() < HEADER_SIZE) return Verdict::NotContainer;
-    if (!source.readAt(0, header_)) return Verdict::Unreadable;
-    if (!isReadableHeader(header_)) return Verdict::NotContainer;
+    if (const Verdict verdict = readHeader(source, header_); verdict != Verdict::Sound) {
+        return verdict;
+    }
     if (derived && derived->header == header_) {
         copyKeys(derived->keys, keys_);
     } else if (!deriveKeys(password, header_, keys_)) {

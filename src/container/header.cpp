@@ -66,6 +66,12 @@ bool isReadableHeader(const Header& header) {
            withinReaderBounds(headerCost(header));
 }
 
+Verdict readHeader(const ByteSource& source, Header& header) {
+    if (source.size() < HEADER_SIZE) return Verdict::NotContainer;
+    if (!source.readAt(0, header)) return Verdict::Unreadable;
+    return isReadableHeader(header) ? Verdict::Sound : Verdict::NotContainer;
+}
+
 KdfCost headerCost(const Header& header) {
     return {getLittleEndian<std::uint32_t>(&header[OPSLIMIT_AT]),
             static_cast<std::size_t>(getLittleEndian<std::uint64_t>(&header[MEMLIMIT_AT]))};

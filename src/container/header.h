@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 
+#include "container/byte_source.h"
+#include "container/verdict.h"
+
 // The 88 bytes that open a container of version 1; docs/FORMAT.md gives each.
 inline constexpr std::size_t HEADER_SIZE = 88;
 inline constexpr std::size_t SALT_SIZE = 16;
@@ -37,6 +40,12 @@ struct KdfCost {
 // True for a header that a reader of ours takes: magic, version, segment
 // size and a cost within the bounds. The MAC is not looked at here.
 [[nodiscard]] bool isReadableHeader(const Header& header);
+
+// Reads the header that the source begins with into `header`: Sound when
+// it is one that a reader takes, NotContainer when the source is too short
+// for one or begins with another, Unreadable when it cannot be read. No key
+// is derived, so what a file is can be told before a password is asked for.
+[[nodiscard]] Verdict readHeader(const ByteSource& source, Header& header);
 
 KdfCost headerCost(const Header& header);
 std::span<const unsigned char, SALT_SIZE> headerSalt(const Header& header);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "pipeline/file_bytes.h"
 #include "platform/files.h"
 
 namespace {
@@ -38,10 +39,7 @@ std::vector<std::optional<Header>> KeyDerivations::headersOf(const std::vector<s
         const std::optional<InputFile> file = InputFile::open(paths[i]);
         Header header{};
         // The bounds are checked before any memory is spent on the cost.
-        if (file && file->size() >= HEADER_SIZE && file->readAt(0, header) &&
-            isReadableHeader(header)) {
-            headers[i] = header;
-        }
+        if (file && readHeader(FileSource(*file), header) == Verdict::Sound) headers[i] = header;
     }
     return headers;
 }

@@ -122,7 +122,27 @@ TEST_F(SegmentsTest, WhatIsNoContainerOfOursIsRefusedBeforeTheKeyDerivation) {
     for (const auto& c : cases) {
         replace(c.bytes);
         EXPECT_EQ(opened(), Verdict::NotContainer) << c.name;
+        // The header alone tells it, without a password.
+        Header header{};
+        EXPECT_EQ(readHeader(MemorySource(contents()), header), Verdict::NotContainer) << c.name;
     }
+}
+
+// What a file is can be told before a password is asked for: its header is
+// read and checked, and handed over, with no key derived.
+TEST_F(SegmentsTest, TheHeaderAloneSaysAContainerIsOne) {
+    ASSERT_TRUE(seal(pattern(10)));
+    Header header{};
+    EXPECT_EQ(readHeader(MemorySource(contents()), header), Verdict::Sound);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), contents().begin()));
+
+    // A source whose reads fail is not said to be no container.
+    class FailingSource : public ByteSource {
+      public:
+        std::uint64_t size() const override { return 1000; }
+        bool readAt(std::uint64_t, std::span<unsigned char>) const override { return false; }
+    };
+    EXPECT_EQ(readHeader(FailingSource(), header), Verdict::Unreadable);
 }
 
 TEST_F(SegmentsTest, AnyAlteredHeaderByteFailsTheOpen) {
