@@ -31,8 +31,8 @@ enum class Typed { Read, NoTerminal, NotText };
 // One line typed on the terminal without echo, in UTF-8 whatever the
 // terminal's character set: the window, which keys UTF-8, must open what
 // was sealed under it.
-Typed typedLine(const Phrase& prompt, std::string& line) {
-    if (!readHiddenLine(say(prompt), line)) return Typed::NoTerminal;
+Typed typedLine(const std::string& prompt, std::string& line) {
+    if (!readHiddenLine(prompt, line)) return Typed::NoTerminal;
     if (!typedTextToUtf8(line) || !isUtf8(line)) {
         wipeSecret(line);
         complain(say(TYPED_NOT_IN_ENCODING, {terminalCharacterSet()}));
@@ -48,17 +48,36 @@ bool typedOrSaid(Typed typed, const Phrase& noTerminal) {
     return typed == Typed::Read;
 }
 
-// Each line is read into ordinary memory, which is wiped as it grows, and
-// then taken into locked memory.
+// How many times the two entries of encrypt are asked for while they
+// differ, as a terminal tool asks again: a slip of the finger in either
+// costs a line typed again, not the run.
+constexpr int ENTRIES_ASKED = 3;
+
+// Asks on the terminal: the password, and to encrypt its confirmation,
+// both again while they differ. An empty password is taken at once, with
+// no confirmation, for the window's check to refuse. Each line is read
+// into ordinary memory, which is wiped as it grows, and then taken into
+// locked memory.
 Typed fromTerminal(bool confirmToo, EnteredPasswords& entered) {
     std::string line;
     const WipeOnExit wipeLine(line);
-    if (const Typed typed = typedLine(PASSWORD_PROMPT, line); typed != Typed::Read) return typed;
-    entered.password = LockedText(std::move(line));
-    if (!confirmToo) return Typed::Read;
-    if (const Typed typed = typedLine(CONFIRM_PROMPT, line); typed != Typed::Read) return typed;
-    entered.confirm = LockedText(std::move(line));
-    return Typed::Read;
+    std::string prompt = say(PASSWORD_PROMPT);
+    for (int asked = 1;; ++asked) {
+        if (const Typed typed = typedLine(prompt, line); typed != Typed::Read) return typed;
+        entered.password = LockedText(std::move(line));
+        if (!confirmToo || entered.password.empty()) {
+            entered.confirm = entered.password;
+            return Typed::Read;
+        }
+        if (const Typed typed = typedLine(say(CONFIRM_PROMPT), line); typed != Typed::Read) {
+            return typed;
+        }
+        entered.confirm = LockedText(std::move(line));
+        if (entered.password == entered.confirm || asked == ENTRIES_ASKED) return Typed::Read;
+        // Said where the prompt is, which may not be where standard
+        // error goes.
+        prompt = say(ENTRIES_DIFFER_ASKED_AGAIN) + "\n" + say(PASSWORD_PROMPT);
+    }
 }
 
 bool fromFile(const std::string& path, std::string& password) {
@@ -76,12 +95,7 @@ bool fromFile(const std::string& path, std::string& password) {
     return false;
 }
 
-// A terminal on standard input is asked, as the prompt asks, so that the
-// password typed there is not shown.
 bool fromStandardInput(std::string& password) {
-    if (standardInputIsTerminal()) {
-        return typedOrSaid(typedLine(PASSWORD_PROMPT, password), STANDARD_INPUT_UNREADABLE);
-    }
     switch (readStandardInputLine(password)) {
         case LineRead::Read:
             return true;
@@ -98,16 +112,27 @@ bool fromStandardInput(std::string& password) {
 }  // namespace
 
 bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered) {
+    const bool confirmToo = commandLine.command == Command::Encrypt;
     std::string line;
     const WipeOnExit wipeLine(line);
     switch (commandLine.passwordSource) {
-        case PasswordSource::Prompt:
-            return typedOrSaid(fromTerminal(commandLine.command == Command::Encrypt, entered),
-                               NO_TERMINAL);
+        case PasswordSource::Prompt: {
+            // The terminal is asked by name, so standard input may hold
+            // the data meanwhile.
+            const bool dataOnStandardInput =
+                commandLine.files.size() == 1 && commandLine.files[0] == STANDARD_STREAM;
+            return typedOrSaid(fromTerminal(confirmToo, entered),
+                               dataOnStandardInput ? NO_TERMINAL_BESIDE_THE_DATA : NO_TERMINAL);
+        }
         case PasswordSource::File:
             if (!fromFile(commandLine.passwordFile, line)) return false;
             break;
         case PasswordSource::StandardInput:
+            // A terminal there is asked as the prompt asks: without echo,
+            // and twice to encrypt, or a typo would become the password.
+            if (standardInputIsTerminal()) {
+                return typedOrSaid(fromTerminal(confirmToo, entered), STANDARD_INPUT_UNREADABLE);
+            }
             if (!fromStandardInput(line)) return false;
             break;
     }

@@ -10,10 +10,13 @@ struct EnteredPasswords {
     LockedText confirm;
 };
 
-// Takes the password from where the command line says: the terminal (asked
-// twice to encrypt, once to decrypt), the first line of a file, or of
-// standard input; a file or standard input gives both boxes the same text.
-// That line is at most 64 KiB and loses a byte-order mark at its start; a
-// terminal on standard input is asked without echo. When it cannot, says
-// why on standard error and returns false.
+// Takes the password from where the command line says: the terminal, or
+// the first line of a file or of standard input; a file or standard input
+// gives both boxes the same text. The terminal is asked by name
+// (hidden_line.h), so that standard input may hold the data meanwhile, and
+// so is a terminal on standard input: without echo, once to decrypt and
+// twice to encrypt, both again while they differ, at most three times. An
+// empty password ends the asking at its first entry. A line from a file or
+// standard input is at most 64 KiB and loses a byte-order mark at its
+// start. When it cannot, says why on standard error and returns false.
 [[nodiscard]] bool enterPasswords(const CommandLine& commandLine, EnteredPasswords& entered);

@@ -54,8 +54,10 @@ const Phrase ENCRYPT_STANDARD_INPUT_NEEDS_OUTPUT{
     "output beside",
     "encrypt - 需要用 -o 输出 指定要写的文件：来自标准输入的数据没有名字，无法在它旁边放输出"};
 const Phrase STANDARD_INPUT_HOLDS_THE_DATA{
-    "standard input holds the data: take the password from --password-file PATH",
-    "标准输入是要加密的数据：请用 --password-file 文件 给出密码"};
+    "standard input holds the data, so it cannot hold the password: leave out --password-stdin "
+    "to type it on the terminal, or take it from --password-file PATH",
+    "标准输入是要加密的数据，不能同时给出密码：去掉 --password-stdin 就在终端上输入密码，"
+    "或者用 --password-file 文件 给出密码"};
 const Phrase DECRYPT_NOT_FROM_STANDARD_INPUT{
     "decrypt cannot read standard input: the whole container is checked before any of its data "
     "is given out, and then read again, so it must be a file",
@@ -136,6 +138,12 @@ const Phrase TYPED_NOT_IN_ENCODING{"what was typed is not text in the terminal's
 const Phrase NO_TERMINAL{
     "no terminal to ask for the password on; use --password-file PATH or --password-stdin",
     "没有可以询问密码的终端；请用 --password-file 文件 或 --password-stdin"};
+const Phrase NO_TERMINAL_BESIDE_THE_DATA{
+    "no terminal to ask for the password on, and standard input holds the data: take the "
+    "password from --password-file PATH",
+    "没有可以询问密码的终端，而标准输入是要加密的数据：请用 --password-file 文件 给出密码"};
+const Phrase ENTRIES_DIFFER_ASKED_AGAIN{"The two entries differ; type the password again.",
+                                        "两次输入的密码不一致，请重新输入。"};
 
 const Phrase ENCRYPTED{"created the encrypted file “{1}”", WINDOW_ENCRYPTED};
 const Phrase DECRYPTED{"created the decrypted file “{1}”", WINDOW_DECRYPTED};

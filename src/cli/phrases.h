@@ -65,6 +65,8 @@ extern const Phrase STANDARD_INPUT_LINE_TOO_LONG;
 extern const Phrase STANDARD_INPUT_NOT_UTF8;
 extern const Phrase TYPED_NOT_IN_ENCODING;  // {1} the terminal's encoding
 extern const Phrase NO_TERMINAL;
+extern const Phrase NO_TERMINAL_BESIDE_THE_DATA;
+extern const Phrase ENTRIES_DIFFER_ASKED_AGAIN;
 
 // How an operation ended (cli/outcome_words.h). The Chinese is the
 // window's own message (operations/messages.cpp): one wording for one

@@ -18,7 +18,9 @@ std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
                 namesFolderByForm(*commandLine.output)) {
                 return say(ENCRYPT_STANDARD_INPUT_NEEDS_OUTPUT);
             }
-            if (commandLine.passwordSource != PasswordSource::File) {
+            // The password is typed on the terminal, which is asked by
+            // name, or read from a file.
+            if (commandLine.passwordSource == PasswordSource::StandardInput) {
                 return say(STANDARD_INPUT_HOLDS_THE_DATA);
             }
             return std::nullopt;

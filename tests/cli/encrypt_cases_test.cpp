@@ -225,17 +225,18 @@ TEST(EncryptCases, EachAsItsTableSays) {
              {},
              2,
              "",
-             "morvane-cli: standard input holds the data: take the password from "
-             "--password-file PATH\n",
+             "morvane-cli: standard input holds the data, so it cannot hold the password: leave "
+             "out --password-stdin to type it on the terminal, or take it from --password-file "
+             "PATH\n",
              {}},
-            {"standard input with the password asked for",
+            {"standard input with the password asked for, and no terminal to ask on",
              with({"-", "-o", "$F/x.enc"}, {}),
              "data",
              {},
              2,
              "",
-             "morvane-cli: standard input holds the data: take the password from "
-             "--password-file PATH\n",
+             "morvane-cli: no terminal to ask for the password on, and standard input holds the "
+             "data: take the password from --password-file PATH\n",
              {}},
             {"standard input among several files",
              with({"-", "$F/a.txt", "-o", "$F/out"}),
