@@ -1,31 +1,24 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <span>
 
-#include "platform/core_dumps.h"
 #include "platform/secret_text.h"
+#include "platform/undumped_memory.h"
 
-// Room for plaintext, which may hold the password's digest as well: wiped
-// when it goes, once for all the segments that passed through it. It is
-// left as the system gives it rather than zeroed first, as every byte is
-// written before it is read, so that the threads that fill it take the
-// first faults of its pages side by side.
+// Room for plaintext, which may hold the password's digest as well, kept
+// out of core dumps and wiped when it goes, once for all the segments that
+// passed through it.
 class PlainBuffer {
   public:
-    explicit PlainBuffer(std::size_t size)
-        : bytes_(std::make_unique_for_overwrite<unsigned char[]>(size)), size_(size) {
-        leaveOutOfDumps(bytes_.get(), size_);
-    }
+    explicit PlainBuffer(std::size_t size) : memory_(size) {}
     PlainBuffer(const PlainBuffer&) = delete;
     PlainBuffer& operator=(const PlainBuffer&) = delete;
     ~PlainBuffer() { wipeSecret(bytes()); }
 
-    unsigned char* data() { return bytes_.get(); }
-    std::span<unsigned char> bytes() { return {bytes_.get(), size_}; }
+    unsigned char* data() { return memory_.data(); }
+    std::span<unsigned char> bytes() { return {memory_.data(), memory_.size()}; }
 
   private:
-    std::unique_ptr<unsigned char[]> bytes_;
-    std::size_t size_;
+    UndumpedMemory memory_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pipeline/parallel_workers.h"
-#include "platform/core_dumps.h"
 #include "platform/secret_text.h"
 
 namespace {
@@ -49,11 +48,8 @@ SegmentPipeline::SegmentPipeline(std::optional<SegmentLayout> layout, std::size_
         MOST_THREADS, layout ? layout->segments() : std::uint64_t{MOST_THREADS});
     const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(most, threads));
     for (std::size_t t = 0; t < count; ++t) {
-        // Left as the system gives it, as every byte is written before it is
-        // read, so that the threads take the first faults of its pages.
-        rooms_.push_back(std::make_unique_for_overwrite<unsigned char[]>(roomSealed_ + roomPlain_));
         // Plaintext passes through it.
-        leaveOutOfDumps(rooms_.back().get(), roomSealed_ + roomPlain_);
+        rooms_.emplace_back(roomSealed_ + roomPlain_);
     }
     turns_ = std::vector<Turn>(count);
 }
@@ -68,7 +64,7 @@ bool SegmentPipeline::run(SegmentWork& work) {
     workers.run(rooms_.size(), [&](std::size_t t) {
         serve(work, t);
         wipeSecret({room(t).plain, roomPlain_});
-        rooms_[t].reset();
+        rooms_[t] = UndumpedMemory();
     });
     if (thrown_) std::rethrow_exception(thrown_);
     if (stopped_) return false;
@@ -77,7 +73,7 @@ bool SegmentPipeline::run(SegmentWork& work) {
 }
 
 SegmentRoom SegmentPipeline::room(std::size_t thread) {
-    unsigned char* bytes = rooms_[thread].get();
+    unsigned char* bytes = rooms_[thread].data();
     return {bytes, bytes + roomSealed_};
 }
 

@@ -19,6 +19,7 @@
 #include "container/segment_layout.h"
 #include "pipeline/data_progress.h"
 #include "pipeline/sink_order.h"
+#include "platform/undumped_memory.h"
 
 // A thread's room for one segment: its sealed bytes and its plain bytes,
 // each as large as the stream's largest segment.
@@ -154,7 +155,7 @@ class SegmentPipeline {
     const std::size_t roomPlain_;
     const DataProgress& progress_;
     const std::stop_token stop_;
-    std::vector<std::unique_ptr<unsigned char[]>> rooms_;
+    std::vector<UndumpedMemory> rooms_;
     SegmentDigest digest_;
     std::vector<Begun> begun_;  // segment i's at i % its size
     std::mutex readMutex_;      // a stream's reads, one at a time and in order

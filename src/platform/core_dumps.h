@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 // What a program that handles plaintext, keys and passwords does to keep
 // them out of the images of its memory that a system writes when it ends
 // badly: a core dump on POSIX, an error report's dump on Windows.
@@ -13,8 +11,3 @@
 // that nothing handles ends the process at once, before Windows Error
 // Reporting can take a dump of it, and shows no dialog.
 void refuseMemoryDumps();
-
-// A second line, for memory that holds plaintext or keys: the whole pages
-// within these bytes are left out of a core dump, should one be written all
-// the same (Linux's MADV_DONTDUMP; nothing elsewhere).
-void leaveOutOfDumps(void* data, std::size_t size);

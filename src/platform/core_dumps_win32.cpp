@@ -17,6 +17,3 @@ void refuseMemoryDumps() {
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(endWithoutReport);
 }
-
-// Windows has no mark for pages to be left out of a dump.
-void leaveOutOfDumps(void*, std::size_t) {}
