@@ -7,6 +7,7 @@
 #include "console/standard_streams.h"
 #include "console/terminal_width.h"
 #include "operations/path_parts.h"
+#include "platform/interrupted_line.h"
 
 ConsoleEvents::ConsoleEvents(const std::string& file, const std::string& target,
                              std::optional<PlaceInRun> place, RunOutcome& run)
@@ -16,7 +17,8 @@ ConsoleEvents::ConsoleEvents(const std::string& file, const std::string& target,
         place_.append(std::to_string(place->count)).append("]");
     }
     if (standardErrorIsTerminal() && !run_.quiet()) {
-        progress_.emplace(writeStandardError, standardErrorColumns);
+        progress_.emplace(writeStandardError, standardErrorColumns, ProgressLine::Clock::now,
+                          setInterruptedLineColumns);
     }
 }
 

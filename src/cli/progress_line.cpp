@@ -12,6 +12,8 @@
 namespace {
 
 constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
+// How long the bytes done are counted before their rate tells the time left.
+constexpr double RATE_KNOWN_AFTER = 1;
 // Where the terminal does not say its width.
 constexpr std::size_t USUAL_COLUMNS = 80;
 // A name cut shorter than this says little; the figures give way first.
@@ -32,7 +34,7 @@ std::string amount(double bytes) {
 }
 
 std::string duration(double seconds) {
-    const long whole = std::lround(seconds);
+    const long whole = std::lround(std::ceil(seconds));
     const auto number = [](long value, bool twoDigits = false) {
         char text[24];
         std::snprintf(text, sizeof text, twoDigits ? "%02ld" : "%ld", value);
@@ -95,7 +97,8 @@ std::string shortenedInTheMiddle(const std::vector<std::string>& pieces, std::si
 
 }  // namespace
 
-ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double elapsed) {
+ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double elapsed,
+                                std::uint64_t doneAtFirst) {
     const double fraction = total == 0 ? 1 : static_cast<double>(done) / static_cast<double>(total);
     char percent[8];
     std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
@@ -103,8 +106,8 @@ ProgressFigures progressFigures(std::uint64_t done, std::uint64_t total, double 
         percent,
         say(DONE_OF_TOTAL, {amount(static_cast<double>(done)), amount(static_cast<double>(total))}),
         {}};
-    if (elapsed > 0 && done > 0) {
-        const double speed = static_cast<double>(done) / elapsed;
+    if (elapsed >= RATE_KNOWN_AFTER && done > doneAtFirst && done <= total) {
+        const double speed = static_cast<double>(done - doneAtFirst) / elapsed;
         figures.pace = amount(speed) + "/s  " +
                        say(TIME_LEFT, {duration(static_cast<double>(total - done) / speed)});
     }
@@ -161,29 +164,38 @@ void ProgressLine::show(const Progress& progress) {
         return;
     }
     const Clock::time_point now = now_();
-    if (!started_) started_ = now;
+    if (!started_) {
+        started_ = now;
+        doneAtStart_ = progress.done;
+    }
     if (drawn_ && now - *drawn_ < REDRAW_INTERVAL) return;
     drawn_ = now;
     const std::size_t columns = columns_();
     // The last column is left free: some terminals move to the next line
     // when it is written, and the line would then stack up.
     const std::size_t usable = (columns == 0 ? USUAL_COLUMNS : columns) - 1;
-    const std::string text =
-        fittedProgressText(label_,
-                           progressFigures(progress.done, progress.total,
-                                           std::chrono::duration<double>(now - *started_).count()),
-                           usable);
+    const std::string text = fittedProgressText(
+        label_,
+        progressFigures(progress.done, progress.total,
+                        std::chrono::duration<double>(now - *started_).count(), doneAtStart_),
+        usable);
     // Spaces cover what is left of a longer line before, within the width.
     const std::size_t width = terminalColumns(text);
     const std::size_t covered = std::min(width_, usable);
     std::string line(1, '\r');
     line.append(text).append(covered > width ? covered - width : 0, ' ');
+    // An interruption while it is written wipes the wider of the two.
+    shown_(std::max(width, width_));
     write_(line);
     width_ = width;
+    shown_(width_);
 }
 
 void ProgressLine::clear() {
-    if (width_ > 0) write_(std::string(1, '\r').append(width_, ' ').append(1, '\r'));
+    if (width_ > 0) {
+        write_(std::string(1, '\r').append(width_, ' ').append(1, '\r'));
+        shown_(0);
+    }
     width_ = 0;
     drawn_.reset();
     started_.reset();

@@ -9,7 +9,8 @@
 // (platform/ending_signals_posix.h: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 // SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM and SIGPROF; on Windows the console's Ctrl+C,
 // Ctrl+Break, close, log-off and shut-down events) remove
-// the remembered files, and then end the process as the interruption would
+// the remembered files, cover a line shown on standard error
+// (interrupted_line.h), and then end the process as the interruption would
 // have, with a status that is not 0. A signal that the process was started
 // ignoring stays ignored.
 void removeTemporaryFilesWhenInterrupted();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/ending_signals_posix.h"
+#include "platform/interrupted_line.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -45,6 +46,7 @@ extern "C" void removeAndResend(int signal) {
             unlinkat(slot.folder, slot.name, 0);
         }
     }
+    wipeInterruptedLine();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);

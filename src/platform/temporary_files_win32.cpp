@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/interrupted_line.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -43,6 +44,7 @@ BOOL WINAPI removeAndEnd(DWORD) {
     // No file is made after this: one made now would be left behind.
     ending = true;
     for (const HANDLE file : files()) markForDeletion(file);
+    wipeInterruptedLine();
     ExitProcess(INTERRUPTED_STATUS);
 }
 

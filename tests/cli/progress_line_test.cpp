@@ -16,22 +16,38 @@ std::string whole(const ProgressFigures& figures) {
            (figures.pace.empty() ? "" : "  " + figures.pace);
 }
 
+// The speed and the time left come once there is a rate: after a second of
+// reports, reckoned from the first report's bytes, which may have come in a
+// burst; the time left is rounded up, never none while work remains.
 TEST(ProgressLine, SaysThePartDoneTheSpeedAndTheTimeLeft) {
     const struct {
         std::uint64_t done, total;
         double elapsed;
+        std::uint64_t doneAtFirst;
         const char* text;
     } cases[] = {
-        {512 * MiB, 2048 * MiB, 1, " 25%  512 MiB of 2.0 GiB  512 MiB/s  3 s left"},
-        {0, 5 * MiB, 0, "  0%  0 B of 5.0 MiB"},
-        {100, 100, 0, "100%  100 B of 100 B"},
-        {1, 0, 0, "100%  1 B of 0 B"},
-        {10 * MiB, 10 * 1024 * MiB, 10, "  0%  10.0 MiB of 10.0 GiB  1.0 MiB/s  2 h 50 min left"},
-        {3 * MiB, 4 * MiB, 3, " 75%  3.0 MiB of 4.0 MiB  1.0 MiB/s  1 s left"},
-        {1024 * MiB, 2048 * MiB, 90, " 50%  1.0 GiB of 2.0 GiB  11.4 MiB/s  1 min 30 s left"},
+        {512 * MiB, 2048 * MiB, 1, 0, " 25%  512 MiB of 2.0 GiB  512 MiB/s  3 s left"},
+        {0, 5 * MiB, 0, 0, "  0%  0 B of 5.0 MiB"},
+        {100, 100, 0, 0, "100%  100 B of 100 B"},
+        {1, 0, 0, 0, "100%  1 B of 0 B"},
+        {10 * MiB, 10 * 1024 * MiB, 10, 0,
+         "  0%  10.0 MiB of 10.0 GiB  1.0 MiB/s  2 h 50 min left"},
+        {3 * MiB, 4 * MiB, 3, 0, " 75%  3.0 MiB of 4.0 MiB  1.0 MiB/s  1 s left"},
+        {1024 * MiB, 2048 * MiB, 90, 0, " 50%  1.0 GiB of 2.0 GiB  11.4 MiB/s  1 min 30 s left"},
+        // Too soon for a rate: a burst of 39% in a fifth of a second.
+        {390 * MiB, 1000 * MiB, 0.2, 0, " 39%  390 MiB of 1.0 GiB"},
+        {390 * MiB, 1000 * MiB, 0.99, 0, " 39%  390 MiB of 1.0 GiB"},
+        // The burst before the first report is no part of the rate.
+        {390 * MiB, 1000 * MiB, 1, 380 * MiB,
+         " 39%  390 MiB of 1.0 GiB  10.0 MiB/s  1 min 01 s left"},
+        // Nothing done since the first report: no rate yet.
+        {390 * MiB, 1000 * MiB, 5, 390 * MiB, " 39%  390 MiB of 1.0 GiB"},
+        // A last moment of work is a second, not nothing.
+        {999 * MiB, 1000 * MiB, 10, 0, " 99%  999 MiB of 1.0 GiB  99.9 MiB/s  1 s left"},
+        {1000 * MiB - 1, 1000 * MiB, 20, 0, " 99%  1000 MiB of 1.0 GiB  50.0 MiB/s  1 s left"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(whole(progressFigures(c.done, c.total, c.elapsed)), c.text);
+        EXPECT_EQ(whole(progressFigures(c.done, c.total, c.elapsed, c.doneAtFirst)), c.text);
     }
 }
 
@@ -118,10 +134,12 @@ TEST(ProgressLine, ShortensANameBetweenWholeEscapes) {
 class DrawnLine : public testing::Test {
   protected:
     ProgressLine line{[this](std::string_view text) { written.emplace_back(text); },
-                      [this] { return columns; }, [this] { return now; }};
+                      [this] { return columns; }, [this] { return now; },
+                      [this](std::size_t taken) { shown = taken; }};
     ProgressLine::Clock::time_point now{};
     std::size_t columns = 200;
     std::vector<std::string> written;
+    std::size_t shown = 0;  // as the line last told it
 
     void report(std::uint64_t done) { line.show({Progress::State::Partial, done, 1000}); }
 };
@@ -166,7 +184,9 @@ TEST_F(DrawnLine, IsWipedWhenClearedOrWhenTheWorkEnds) {
 TEST_F(DrawnLine, IsWipedByTheColumnsItTook) {
     line.setLabel({"checking", "[2/5]", "已加密_a.txt"});
     report(10);
+    EXPECT_EQ(shown, terminalColumns(written[0]) - 1) << "for an interruption to wipe";
     line.clear();
+    EXPECT_EQ(shown, 0u);
     ASSERT_EQ(written.size(), 2u);
     const std::string figures = whole(progressFigures(10, 1000, 0));
     // A literal before a string: GCC 12's false overlap.
