@@ -274,7 +274,7 @@ void ReplacingFile::discard() {
         if (holdsOurFile(folder_, temporary_, file_)) unlinkat(folder_, temporary_.c_str(), 0);
         forgetTemporaryFile(folder_, temporary_);
     }
-    (void)ftruncate(file_, 0);
+    (void)!ftruncate(file_, 0);
     ::close(file_);
     ::close(folder_);
     file_ = folder_ = NO_FILE;

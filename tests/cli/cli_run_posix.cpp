@@ -15,7 +15,7 @@
 namespace {
 
 struct Pipe {
-    Pipe() { (void)pipe2(fds.data(), O_CLOEXEC); }
+    Pipe() { (void)!pipe2(fds.data(), O_CLOEXEC); }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
     ~Pipe() {

@@ -127,12 +127,15 @@ class DebianPackage(unittest.TestCase):
                 packages = {line.split(":")[0] for line in owners.splitlines()}
                 self.assertTrue(packages & depends, f"{library} from {packages}: {depends}")
 
+    # Down to its informational tags: among them, that the program is built
+    # hardened as Debian builds its own (hardening-no-bindnow,
+    # hardening-no-fortify-functions) and stripped as Debian strips.
     @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
-    def test_lintian_finds_no_error(self):
-        run = subprocess.run(["lintian", "--no-tag-display-limit", DEB], capture_output=True,
-                             text=True)
-        errors = [line for line in run.stdout.splitlines() if line.startswith("E:")]
-        self.assertEqual(errors, [], run.stdout + run.stderr)
+    def test_lintian_finds_nothing_down_to_information(self):
+        run = subprocess.run(["lintian", "--tag-display-limit", "0", "--display-info", DEB],
+                             capture_output=True, text=True)
+        tags = [line for line in run.stdout.splitlines() if line[:2] in ("E:", "W:", "I:")]
+        self.assertEqual(tags, [], run.stdout + run.stderr)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
 
