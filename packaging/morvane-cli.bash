@@ -90,8 +90,8 @@ _morvane_cli() {
     -*)
         local options="--password-file --password-stdin --threads -q --quiet -h --help --version --"
         case "$command" in
-        encrypt) options="-o --output -f --force $options" ;;
-        decrypt) options="-o --output -f --force --restore-names $options" ;;
+        encrypt) options="-o --output -f --force --suffix $options" ;;
+        decrypt) options="-o --output -f --force --restore-names --suffix $options" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
         return

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -23,6 +24,7 @@ std::optional<std::size_t> positiveNumber(std::string_view text) {
 constexpr std::string_view OUTPUT = "--output";
 constexpr std::string_view FORCE = "--force";
 constexpr std::string_view RESTORE_NAMES = "--restore-names";
+constexpr std::string_view SUFFIX = "--suffix";
 constexpr std::string_view PASSWORD_FILE = "--password-file";
 constexpr std::string_view PASSWORD_STDIN = "--password-stdin";
 constexpr std::string_view THREADS = "--threads";
@@ -30,8 +32,9 @@ constexpr std::string_view QUIET = "--quiet";
 constexpr std::string_view HELP = "--help";
 constexpr std::string_view VERSION = "--version";
 
-constexpr std::string_view LONG_OPTIONS[] = {
-    OUTPUT, FORCE, RESTORE_NAMES, PASSWORD_FILE, PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION};
+constexpr std::string_view LONG_OPTIONS[] = {OUTPUT,        FORCE,          RESTORE_NAMES, SUFFIX,
+                                             PASSWORD_FILE, PASSWORD_STDIN, THREADS,       QUIET,
+                                             HELP,          VERSION};
 
 // The long options that a short one stands for: -o takes its value attached
 // (-oFILE) or as the next argument; the others are flags, which may be
@@ -132,12 +135,18 @@ class Parser {
         if (line_.command == Command::Verify) {
             for (const auto& [given, name] :
                  {std::pair{line_.output.has_value(), "-o"}, std::pair{line_.force, "--force"},
-                  std::pair{line_.restoreNames, "--restore-names"}}) {
+                  std::pair{line_.restoreNames, "--restore-names"},
+                  std::pair{line_.suffix, "--suffix"}}) {
                 if (given) return UsageError{say(VERIFY_WRITES_NOTHING, {name})};
             }
         }
         if (line_.restoreNames && line_.command != Command::Decrypt) {
             return UsageError{say(RESTORE_NAMES_DECRYPTS)};
+        }
+        if (line_.restoreNames && line_.suffix) return UsageError{say(NAMED_TWO_WAYS)};
+        if (line_.suffix && std::find(line_.files.begin(), line_.files.end(), STANDARD_STREAM) !=
+                                line_.files.end()) {
+            return UsageError{say(SUFFIX_NEEDS_NAMES)};
         }
         return line_;
     }
@@ -163,7 +172,7 @@ class Parser {
         }
         return fail(
             withSuggestion(say(UNKNOWN_OPTION, {typed}),
-                           nearWord(typed, {OUTPUT, FORCE, RESTORE_NAMES, PASSWORD_FILE,
+                           nearWord(typed, {OUTPUT, FORCE, RESTORE_NAMES, SUFFIX, PASSWORD_FILE,
                                             PASSWORD_STDIN, THREADS, QUIET, HELP, VERSION})));
     }
 
@@ -230,6 +239,7 @@ class Parser {
         // given a value: what is left is a flag.
         bool* flag = name == FORCE           ? &line_.force
                      : name == RESTORE_NAMES ? &line_.restoreNames
+                     : name == SUFFIX        ? &line_.suffix
                                              : &line_.quiet;
         *flag = true;
         return true;

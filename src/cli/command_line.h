@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> output;  // -o; else beside each input
     bool force = false;                 // replace an existing output
     bool restoreNames = false;          // decrypt: 已加密_X and X.enc give X
+    bool suffix = false;                // encrypt: X gives X.enc; decrypt: X.enc gives X
     bool quiet = false;                 // say only what failed
     PasswordSource passwordSource = PasswordSource::Prompt;
     std::string passwordFile;

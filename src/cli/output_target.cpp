@@ -55,6 +55,8 @@ Folder outputFolder(const CommandLine& commandLine) {
             why = &SEVERAL_FILES_NEED_A_FOLDER;
         } else if (commandLine.restoreNames) {
             why = &RESTORED_NAMES_NEED_A_FOLDER;
+        } else if (commandLine.suffix) {
+            why = &SUFFIXED_NAMES_NEED_A_FOLDER;
         } else {
             return {};  // the one output itself
         }
@@ -71,6 +73,16 @@ std::optional<std::string> nameInFolder(const CommandLine& commandLine, const st
         const std::optional<std::string> restored = restoredName(fileName);
         if (!restored) return say(NO_NAME_TO_RESTORE, {file});
         name = *restored;
+        return std::nullopt;
+    }
+    if (commandLine.suffix && commandLine.command == Command::Encrypt) {
+        name = fileName + ADDED_SUFFIX;
+        return std::nullopt;
+    }
+    if (commandLine.suffix) {
+        const std::optional<std::string> less = nameLessSuffix(fileName);
+        if (!less) return say(NO_SUFFIX_TO_TAKE_OFF, {file});
+        name = *less;
         return std::nullopt;
     }
     name = suggestOutputName(

@@ -12,7 +12,8 @@
 // file, -o that is not a folder (and does not end in a separator) is the
 // output itself; without -o each output goes beside its input. In a folder,
 // an output takes the name that the save dialog suggests, or with
-// --restore-names the name its container was made from. No two files of a
+// --restore-names the name its container was made from, or with --suffix
+// its input's name and .enc (encrypt) or less it (decrypt). No two files of a
 // run may go to one target, nor an output to one of the inputs, however
 // spelled (same_files.h); a folder that -o names must exist, and so must
 // the folder of each output (run_refusals.h).

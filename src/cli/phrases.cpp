@@ -42,6 +42,13 @@ const Phrase VERIFY_WRITES_NOTHING{"verify writes nothing: {1} has no place in i
                                    "verify 什么也不写，不能用 {1}"};
 const Phrase RESTORE_NAMES_DECRYPTS{"--restore-names is for decrypt only",
                                     "--restore-names 只用于 decrypt"};
+const Phrase NAMED_TWO_WAYS{"--restore-names and --suffix name the outputs two ways: give one",
+                            "--restore-names 和 --suffix 是两种给输出起名的方式：只能用一个"};
+const Phrase SUFFIX_NEEDS_NAMES{
+    "--suffix names each output after its FILE, and standard input (-) has no name: give -o OUT "
+    "without --suffix",
+    "--suffix 按文件的名字给输出起名，而标准输入（-）没有名字：请不用 --suffix，用 -o 输出 "
+    "给出名字"};
 
 const Phrase STANDARD_INPUT_ALONE{"standard input (-) can only be the one FILE of a run",
                                   "标准输入（-）只能是一次运行中唯一的文件"};
@@ -106,7 +113,12 @@ const Phrase SEVERAL_FILES_NEED_A_FOLDER{": with several files, -o names the fol
 const Phrase RESTORED_NAMES_NEED_A_FOLDER{
     ": with --restore-names, -o names the folder the outputs go into",
     "：用 --restore-names 时，-o 指的是放输出的文件夹"};
+const Phrase SUFFIXED_NAMES_NEED_A_FOLDER{
+    ": with --suffix, -o names the folder the outputs go into",
+    "：用 --suffix 时，-o 指的是放输出的文件夹"};
 const Phrase FOLDER_NOT_WRITABLE{"cannot write in the folder “{1}”", "不能在文件夹“{1}”里写文件"};
+const Phrase NO_SUFFIX_TO_TAKE_OFF{"“{1}” does not end in .enc, the suffix that --suffix takes off",
+                                   "“{1}”不以“.enc”结尾，没有 --suffix 要去掉的后缀"};
 const Phrase NO_NAME_TO_RESTORE{
     "“{1}” has no name to give back: it neither begins with 已加密_ nor ends in .enc",
     "“{1}”没有可以恢复的名字：它既不以“已加密_”开头，也不以“.enc”结尾"};

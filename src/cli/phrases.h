@@ -23,6 +23,8 @@ extern const Phrase ONE_PASSWORD_OPTION;
 extern const Phrase THREADS_NUMBER;
 extern const Phrase VERIFY_WRITES_NOTHING;  // {1} the option
 extern const Phrase RESTORE_NAMES_DECRYPTS;
+extern const Phrase NAMED_TWO_WAYS;
+extern const Phrase SUFFIX_NEEDS_NAMES;
 
 // Standard streams that a container cannot be read or written through.
 extern const Phrase STANDARD_INPUT_ALONE;
@@ -50,8 +52,10 @@ extern const Phrase FOLDER_OF_OUTPUT_MISSING;              // {1} the folder, {2
 extern const Phrase NOT_A_FOLDER;                          // {1} the name
 extern const Phrase SEVERAL_FILES_NEED_A_FOLDER;           // after one of the three above
 extern const Phrase RESTORED_NAMES_NEED_A_FOLDER;          // after one of the three above
+extern const Phrase SUFFIXED_NAMES_NEED_A_FOLDER;          // after one of the three above
 extern const Phrase FOLDER_NOT_WRITABLE;                   // {1} the folder
 extern const Phrase NO_NAME_TO_RESTORE;                    // {1} the file
+extern const Phrase NO_SUFFIX_TO_TAKE_OFF;                 // {1} the file
 
 // The password.
 extern const Phrase PASSWORD_PROMPT;

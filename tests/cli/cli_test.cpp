@@ -353,6 +353,12 @@ TEST_F(MorvaneCli, BadUsageShowsWhyAndTheUsageAndDoesNothing) {
         {{"verify", input, "--restore-names"},
          "verify writes nothing: --restore-names has no place in it"},
         {{"encrypt", input, "--restore-names"}, "--restore-names is for decrypt only"},
+        {{"verify", input, "--suffix"}, "verify writes nothing: --suffix has no place in it"},
+        {{"decrypt", input, "--suffix", "--restore-names"},
+         "--restore-names and --suffix name the outputs two ways: give one"},
+        {{"encrypt", "-", "-o", "out", "--suffix"},
+         "--suffix names each output after its FILE, and standard input (-) has no name: give -o "
+         "OUT without --suffix"},
         {{"encrypt", input, "-o"}, "-o needs a value"},
         {{"encrypt", input, "--password-file"}, "--password-file needs a value"},
         {{"decrypt", input, "-o", "a", "-o", "b"}, "-o given twice"},

@@ -90,6 +90,26 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "morvane-cli: “$F/other.bin” has no name to give back: it neither begins with "
              "已加密_ nor ends in .enc\n",
              {}},
+            {"the suffix taken off, into a folder",
+             with({"$F/dir.tar.enc", "-o", "$F/out", "--suffix"}),
+             "",
+             {},
+             0,
+             decryptedLine("$F/out/dir.tar"),
+             "",
+             {{"out/dir.tar", "b 二.bin"}}},
+            {"no suffix to take off: refused whole, each named",
+             with({"$F/dir.tar.enc", "$F/已加密_a.txt", "$F/other.bin", "-o", "$F/out", "--suffix"},
+                  {}),
+             "",
+             {},
+             2,
+             "",
+             "morvane-cli: “$F/已加密_a.txt” does not end in .enc, the suffix that --suffix takes "
+             "off\n"
+             "morvane-cli: “$F/other.bin” does not end in .enc, the suffix that --suffix takes "
+             "off\n",
+             {}},
             {"names given back and -o that is no folder",
              with({"$F/已加密_a.txt", "-o", "$F/a copy.txt", "--restore-names"}, {}),
              "",

@@ -77,6 +77,70 @@ TEST(FileSet, EachFileIsSealedUnderASaltOfItsOwnAndComesBack) {
     }
 }
 
+// Named with a suffix, a set's containers are its names and .enc, which a
+// glob for *.enc picks, and they come back under the names they had, with
+// the same option; a name that already has a prefix or a dot keeps it.
+TEST(FileSet, NamedWithASuffixEachComesBackUnderItsName) {
+    TempFolder folder;
+    const std::vector<std::pair<std::string, std::size_t>> inputs = {
+        {"plan.xls", 1000},         {"照片 一.jpg", 70'000}, {"已加密_old.txt", 10},
+        {"archive.tar", 2'500'003}, {"no extension", 0},     {"dir.tar.enc", 5},
+    };
+    for (const char* subfolder : {"in", "sealed", "back"}) {
+        std::filesystem::create_directory(fsPath(folder.file(subfolder)));
+    }
+    std::vector<std::string> arguments = {"encrypt"};
+    for (const auto& [name, size] : inputs) {
+        writeFile(folder.file("in/" + name), someBytes(size));
+        arguments.push_back(folder.file("in/" + name));
+    }
+    writeFile(folder.file("key"), PASSWORD + "\n");
+    const std::vector<std::string> key = {"--password-file", folder.file("key")};
+    const auto withKey = [&](std::vector<std::string> line) {
+        line.insert(line.end(), key.begin(), key.end());
+        return line;
+    };
+    arguments.insert(arguments.end(), {"-o", folder.file("sealed"), "--suffix"});
+    const CliRun sealed = runMorvaneCli(withKey(arguments));
+    ASSERT_EQ(sealed.status, 0) << sealed.err;
+
+    const auto namesIn = [&](const std::string& subfolder) {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(fsPath(folder.file(subfolder)))) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> names, containerNames;
+    for (const auto& [name, size] : inputs) {
+        names.push_back(name);
+        containerNames.push_back(name + ".enc");
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(containerNames.begin(), containerNames.end());
+    const std::vector<std::string> containers = namesIn("sealed");
+    EXPECT_EQ(containers, containerNames);
+
+    std::vector<std::string> verify = {"verify", "-q"};
+    std::vector<std::string> decrypt = {"decrypt"};
+    for (const std::string& name : containers) {
+        verify.push_back(folder.file("sealed/" + name));
+        decrypt.push_back(folder.file("sealed/" + name));
+    }
+    const CliRun verified = runMorvaneCli(withKey(verify));
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    decrypt.insert(decrypt.end(), {"-o", folder.file("back"), "--suffix"});
+    const CliRun opened = runMorvaneCli(withKey(decrypt));
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    for (const auto& [name, size] : inputs) {
+        EXPECT_TRUE(readFile(folder.file("back/" + name)) == someBytes(size)) << name;
+    }
+    EXPECT_EQ(namesIn("back"), names);
+}
+
 TEST(FileSet, AFileThatFailsInTheMiddleIsReportedAlone) {
     TempFolder folder;
     makeContainerSet(folder);
