@@ -16,9 +16,11 @@
 #include "window/control_ids.h"
 #include "window/dpi.h"
 #include "window/layout.h"
+#include "window/message_box.h"
 #include "window/open_dialog.h"
 #include "window/path_hint.h"
 #include "window/resources/resource_ids.h"
+#include "window/stop_question.h"
 #include "window/window_messages.h"
 
 namespace {
@@ -266,15 +268,35 @@ void MainWindow::onDropFiles(HDROP drop) {
     DragFinish(drop);
 }
 
-// Ending the process mid-write would leave half an output file, and waiting
-// here would deadlock the worker's calls through the port: the close is
-// carried out when the worker reports back.
+// Closed while an operation works, the window asks first whether to stop
+// it. Ending the process mid-write would leave half an output file, and
+// waiting here would deadlock the worker's calls through the port: once
+// told to stop, the operation removes what it was writing, and the window
+// closes when the worker reports back.
 void MainWindow::onClose() {
-    if (operationRunning_) {
-        closeRequested_ = true;
+    if (!operationRunning_) {
+        DestroyWindow(window_);
         return;
     }
-    DestroyWindow(window_);
+    // Asked once. While a box or dialog of the window is open, the question
+    // too, the window is disabled and its X cannot be clicked: a close that
+    // comes all the same, from another program, leaves that box to be
+    // answered first.
+    if (closeRequested_ || !IsWindowEnabled(window_)) return;
+    // A close sent from another program has its answer now, not once the
+    // user has answered.
+    ReplyMessage(0);
+    port_->holdWhileAsking();
+    const bool stop = askYesOrNo(window_, STOP_QUESTION, STOP_QUESTION_TITLE);
+    // The session may have ended meanwhile, and taken the window with it.
+    if (closeRequested_) return;
+    if (stop) {
+        operationStop_.request_stop();
+        closeRequested_ = true;
+    }
+    port_->answered(stop);
+    // The operation may have ended while the question was open.
+    if (closeRequested_ && !operationRunning_) DestroyWindow(window_);
 }
 
 // The message may come from any program: the worker's own event says

@@ -12,3 +12,8 @@
 // again after; an owner that is not on top stays as it is.
 void showMessageBox(HWND owner, const std::string& text, MessageKind kind,
                     const std::string& title);
+
+// Asks a question with Yes and No in a box like those, under the same rule,
+// and returns whether the answer is Yes. No is the default button: a key
+// pressed by chance changes nothing.
+[[nodiscard]] bool askYesOrNo(HWND owner, const std::string& text, const std::string& title);

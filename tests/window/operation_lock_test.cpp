@@ -37,7 +37,10 @@ TEST_F(OperationLockTest, EncryptAndDecryptAreDisabledWhileAnOperationRuns) {
     }
 }
 
-TEST_F(OperationLockTest, ClosingDuringAnOperationWaitsForItsEnd) {
+// The operation's box disables the window, whose X then cannot be clicked:
+// a close that comes all the same asks nothing over the box, and is not
+// kept for when the box is gone.
+TEST_F(OperationLockTest, ClosingWhileTheOperationsBoxIsOpenIsLeftToTheBox) {
     const HWND window = main();
     std::atomic<bool> aliveAfterClose = false;
     MessageBoxAnswer answer(window, [&] {
@@ -45,10 +48,13 @@ TEST_F(OperationLockTest, ClosingDuringAnOperationWaitsForItsEnd) {
         aliveAfterClose = IsWindow(window) != FALSE;
     });
     click(ID_ENCRYPT_BUTTON);
-    EXPECT_TRUE(pumpUntil(window, [&] { return !IsWindow(window); }));
-    ASSERT_TRUE(answer.seen());
+    EXPECT_TRUE(pumpUntil(window, [&] { return operationButtonsEnabled(); }));
+    const std::optional<SeenMessageBox> box = answer.seen();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "请输入密码！");
     EXPECT_TRUE(aliveAfterClose);
-    EXPECT_EQ(window_->handle(), nullptr);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(window_->handle(), window);
 }
 
 TEST_F(OperationLockTest, ClosingWithoutAnOperationClosesAtOnce) {

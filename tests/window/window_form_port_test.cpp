@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +129,83 @@ TEST_F(WindowFormPortTest, AnOperationShowsItsProgressAndTheWorkingCursor) {
                                             Progress::State::None}));
     EXPECT_EQ(cursorWhileOpen, LoadCursorW(nullptr, IDC_APPSTARTING));
     EXPECT_NE(cursorSet(), LoadCursorW(nullptr, IDC_APPSTARTING));
+}
+
+// Notes every dialog that opens on this thread, a message box by its title,
+// and answers it at once, a box with OK and a save dialog with Cancel: the
+// test's thread, which runs them, is then never held up by one.
+class DialogsAnswered {
+  public:
+    DialogsAnswered() {
+        answering_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, &onHook, nullptr, GetCurrentThreadId());
+    }
+    ~DialogsAnswered() {
+        UnhookWindowsHookEx(hook_);
+        answering_ = nullptr;
+    }
+    DialogsAnswered(const DialogsAnswered&) = delete;
+    DialogsAnswered& operator=(const DialogsAnswered&) = delete;
+
+    std::vector<std::string> seen;
+
+  private:
+    static LRESULT CALLBACK onHook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = {};
+        if (code == HCBT_ACTIVATE && GetClassNameW(window, name, 16) > 0 &&
+            std::wstring(name) == L"#32770" && answering_->answered_.insert(window).second) {
+            const bool messageBox = GetDlgItem(window, 0xFFFF) != nullptr;
+            wchar_t title[64] = {};
+            GetWindowTextW(window, title, 64);
+            answering_->seen.push_back(messageBox ? "box " + narrow(title) : "dialog");
+            PostMessageW(window, WM_COMMAND, messageBox ? IDOK : IDCANCEL, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline DialogsAnswered* answering_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::set<HWND> answered_;
+};
+
+// Stopped by the answer to the window's question, an operation opens no
+// save dialog, but its message box shows: only an operation that ended
+// before the stop reaches one. Stopped by the session's end, it shows
+// neither.
+TEST_F(WindowFormPortTest, AStoppedOperationOpensNoDialogAndShowsABoxOnlyIfAnswered) {
+    const struct {
+        const char* what;
+        bool sessionEnds;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"answered Yes", false, {"box 成功"}},
+        {"the session ends", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({});
+        WindowFormPort& port = window_->port();
+        port.holdWhileAsking();
+        if (c.sessionEnds) {
+            port.stopOperations();
+        } else {
+            port.answered(true);
+        }
+        DialogsAnswered dialogs;
+        std::atomic<bool> done = false;
+        std::optional<SaveChoice> choice;
+        std::thread worker([&] {
+            choice = port.runSaveDialog({"C:\\", "已加密_a.txt", ".txt"});
+            notify(port, "创建加密文件“C:\\已加密_a.txt”成功！", MessageKind::Success);
+            done = true;
+        });
+        const bool finished = pumpUntil(main(), [&] { return done.load(); });
+        worker.join();
+        ASSERT_TRUE(finished);
+        EXPECT_FALSE(choice);
+        EXPECT_EQ(dialogs.seen, c.seen);
+    }
 }
 
 }  // namespace

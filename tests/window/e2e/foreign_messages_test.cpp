@@ -13,7 +13,7 @@ using ForeignMessagesTest = E2eTest;
 // with anything in them. Sent from here, another process, in the middle of
 // an encryption and posted as well as sent: the window runs nothing for
 // them and takes none for the end of the operation, so that a close still
-// waits for the operation, which completes.
+// asks whether to stop it; let go on, it completes.
 TEST_F(ForeignMessagesTest, RunNothingAndDoNotEndAnOperation) {
     const std::string input = folder_.file("input.bin");
     const std::string original(40'000'000, '\x5a');
@@ -33,15 +33,16 @@ TEST_F(ForeignMessagesTest, RunNothingAndDoNotEndAnOperation) {
         }
         EXPECT_TRUE(sendTimed(window, WM_CLOSE)) << "the window did not answer its close";
         EXPECT_TRUE(IsWindow(window)) << "the window closed under a running operation";
+        const std::optional<MessageBoxSeen> question = waitForMessageBox(app.processId());
+        ASSERT_TRUE(question) << "the close asked nothing";
+        ASSERT_TRUE(hasButton(*question, IDNO));
+        ASSERT_TRUE(pressButton(*question, IDNO));
 
         const std::optional<MessageBoxSeen> box = waitForMessageBox(app.processId());
         ASSERT_TRUE(box) << "the operation did not end with its message";
         EXPECT_EQ(box->text, "创建加密文件“" + encrypted + "”成功！");
         ASSERT_TRUE(pressOk(*box));
-        ASSERT_TRUE(app.waitForExit()) << "the close was not carried out at the operation's end";
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(app.process(), &code);
-        EXPECT_EQ(code, 0u);
+        ASSERT_NO_FATAL_FAILURE(closeAndWait(app));
     }
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"input.bin", "已加密_input.bin"}));
 
