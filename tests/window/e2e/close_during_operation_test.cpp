@@ -9,11 +9,11 @@
 
 namespace {
 
-// Sparse, so that they cost no disk. Sealing the large one outlasts the
-// test's messages many times over; the other is sealed within seconds, but
-// is still being sealed when the close comes.
-constexpr std::uintmax_t LARGE_INPUT = std::uintmax_t{4} << 30;
-constexpr std::uintmax_t MEDIUM_INPUT = std::uintmax_t{300} << 20;
+// Sparse, so that they cost no disk to read. Sealing the large one outlasts
+// the test's messages many times over; the other is sealed within seconds,
+// but is still being sealed when the close comes.
+constexpr std::uintmax_t LARGE_INPUT = std::uintmax_t{16} << 30;
+constexpr std::uintmax_t MEDIUM_INPUT = std::uintmax_t{1} << 30;
 
 class CloseDuringOperationTest : public E2eTest {
   protected:
