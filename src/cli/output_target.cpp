@@ -96,7 +96,7 @@ bool namesFolderByForm(const std::string& output) {
     return !output.empty() && isPathSeparator(output.back());
 }
 
-OutputTargets outputTargets(const CommandLine& commandLine) {
+OutputTargets outputTargets(const CommandLine& commandLine, const std::vector<bool>& leftOut) {
     OutputTargets targets;
     if (commandLine.command == Command::Verify) return targets;
     if (commandLine.output == STANDARD_STREAM && commandLine.files.size() > 1) {
@@ -108,9 +108,12 @@ OutputTargets outputTargets(const CommandLine& commandLine) {
         targets.refusals.push_back(*folder.refusal);
         return targets;
     }
-    for (const std::string& file : commandLine.files) {
+    for (std::size_t i = 0; i < commandLine.files.size(); ++i) {
+        const std::string& file = commandLine.files[i];
         std::string target;
-        if (folder.path || !commandLine.output) {
+        if (leftOut[i]) {
+            // No output, and so no reason to refuse one.
+        } else if (folder.path || !commandLine.output) {
             std::string name;
             if (std::optional<std::string> refusal = nameInFolder(commandLine, file, name)) {
                 targets.refusals.push_back(std::move(*refusal));

@@ -18,13 +18,16 @@
 // spelled (same_files.h); a folder that -o names must exist, and so must
 // the folder of each output (run_refusals.h).
 struct OutputTargets {
-    std::vector<std::string> paths;  // none for verify, which writes nothing
+    // None for verify, which writes nothing; an empty one for a file left
+    // out of the run (an input that failed before it began).
+    std::vector<std::string> paths;
     // Lines for complain(), one for each file without an output; the run
     // may not begin when there is any, and `paths` is then empty.
     std::vector<std::string> refusals;
 };
 
-OutputTargets outputTargets(const CommandLine& commandLine);
+// What -o means is told from all the files named, those left out too.
+OutputTargets outputTargets(const CommandLine& commandLine, const std::vector<bool>& leftOut);
 
 // Whether -o OUT names a folder by its form alone: it ends in a separator.
 bool namesFolderByForm(const std::string& output);

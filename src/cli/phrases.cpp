@@ -123,6 +123,18 @@ const Phrase NO_NAME_TO_RESTORE{
     "“{1}” has no name to give back: it neither begins with 已加密_ nor ends in .enc",
     "“{1}”没有可以恢复的名字：它既不以“已加密_”开头，也不以“.enc”结尾"};
 
+const Phrase FOLDER_TO_SEAL{
+    "“{1}” is a folder, and encrypt seals files; to seal it as one file: {2}",
+    "“{1}”是文件夹，encrypt 只加密文件；要把它加密成一个文件：{2}"};
+const Phrase FOLDER_IS_NO_CONTAINER{"“{1}” is a folder, not an encrypted file",
+                                    "“{1}”是文件夹，不是加密文件"};
+const Phrase NOT_A_REGULAR_FILE_TO_SEAL{
+    "“{1}” is not a regular file; to seal what it gives, give it on standard input (encrypt - -o "
+    "OUT)",
+    "“{1}”不是普通文件；要加密它给出的数据，请从标准输入送进来（encrypt - -o 输出）"};
+const Phrase NOT_A_REGULAR_FILE{"“{1}” is not a regular file, which an encrypted file is",
+                                "“{1}”不是普通文件，而加密文件必须是普通文件"};
+
 const Phrase PASSWORD_PROMPT{"Password: ", "密码："};
 const Phrase CONFIRM_PROMPT{"Confirm: ", "确认："};
 const Phrase PASSWORD_FILE_UNREADABLE{"cannot read the password file “{1}”", "读不出密码文件“{1}”"};

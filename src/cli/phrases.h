@@ -57,6 +57,12 @@ extern const Phrase FOLDER_NOT_WRITABLE;                   // {1} the folder
 extern const Phrase NO_NAME_TO_RESTORE;                    // {1} the file
 extern const Phrase NO_SUFFIX_TO_TAKE_OFF;                 // {1} the file
 
+// Inputs refused before the password is asked for.
+extern const Phrase FOLDER_TO_SEAL;              // {1} the folder, {2} the command that seals it
+extern const Phrase FOLDER_IS_NO_CONTAINER;      // {1} the folder
+extern const Phrase NOT_A_REGULAR_FILE_TO_SEAL;  // {1} the file
+extern const Phrase NOT_A_REGULAR_FILE;          // {1} the file
+
 // The password.
 extern const Phrase PASSWORD_PROMPT;
 extern const Phrase CONFIRM_PROMPT;

@@ -1,8 +1,11 @@
 #include "cli/run_command_line.h"
 
+#include <algorithm>
+
 #include "cli/console_events.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/input_failures.h"
 #include "cli/outcome_words.h"
 #include "cli/output_target.h"
 #include "cli/password_entry.h"
@@ -108,8 +111,23 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         return exitWith(ExitStatus::Refused);
     }
     // Before the password is asked for and the key derived, which takes a
-    // second: a run refused for any of its files writes none of them.
-    const OutputTargets targets = outputTargets(commandLine);
+    // second: an input that cannot be worked on fails at once, as it would
+    // have after the password, and the others go on; a run refused for any
+    // of its outputs writes none of them, and ends as refused whatever its
+    // inputs came to: nothing was done.
+    RunOutcome outcome(commandLine.quiet);
+    const bool verify = commandLine.command == Command::Verify;
+    std::vector<bool> leftOut;
+    for (const std::optional<InputFailure>& failure : inputFailures(commandLine)) {
+        leftOut.push_back(failure.has_value());
+        if (!failure) continue;
+        complain(failure->line);
+        outcome.add(failure->status, false);
+    }
+    if (std::find(leftOut.begin(), leftOut.end(), false) == leftOut.end()) {
+        return exitWith(outcome.finish(verify));
+    }
+    const OutputTargets targets = outputTargets(commandLine, leftOut);
     const std::vector<std::string> refusals =
         targets.refusals.empty() ? runRefusals(commandLine, targets.paths) : targets.refusals;
     if (!refusals.empty()) {
@@ -126,12 +144,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     OperationSettings settings = OperationSettings::standard();
     if (commandLine.threads != 0) settings.threads = commandLine.threads;
     const std::string noTarget;
-    RunOutcome outcome(commandLine.quiet);
     const std::size_t count = commandLine.files.size();
     // The files go one after another; their keys are derived side by side.
     const std::unique_ptr<KeyDerivations> derivations =
-        keysOfSet(commandLine, settings, entered.password);
+        keysOfSet(commandLine, leftOut, settings, entered.password);
     for (std::size_t i = 0; i < count; ++i) {
+        if (leftOut[i]) continue;
         const std::optional<PlaceInRun> place =
             count > 1 ? std::optional(PlaceInRun{i + 1, count}) : std::nullopt;
         const std::string& target = targets.paths.empty() ? noTarget : targets.paths[i];
@@ -141,5 +159,5 @@ int runCommandLine(const std::vector<std::string>& arguments) {
                      entered.password, events, derived.get());
         outcome.add(events.status(), events.passwordOpened());
     }
-    return exitWith(outcome.finish(commandLine.command == Command::Verify));
+    return exitWith(outcome.finish(verify));
 }

@@ -7,7 +7,7 @@ namespace {
 
 // Why this output may not be written: its folder, then what is at its name.
 std::optional<std::string> outputRefusal(const std::string& target, bool force) {
-    if (target == STANDARD_STREAM) return std::nullopt;
+    if (target.empty() || target == STANDARD_STREAM) return std::nullopt;
     if (std::optional<std::string> refusal = folderRefusal(target)) return refusal;
     return targetRefusal(target, force);
 }
@@ -16,7 +16,7 @@ std::optional<std::string> outputRefusal(const std::string& target, bool force) 
 std::vector<std::string> nameRefusals(const std::vector<std::string>& targets) {
     std::vector<std::string> refusals;
     for (const std::string& target : targets) {
-        if (target == STANDARD_STREAM) continue;
+        if (target.empty() || target == STANDARD_STREAM) continue;
         if (std::optional<std::string> refusal = nameRefusal(target)) {
             refusals.push_back(std::move(*refusal));
         }

@@ -60,8 +60,9 @@ std::optional<std::string> sameFileRefusal(const CommandLine& commandLine,
     for (const std::string& file : files) inputs.push_back(inputIdentity(file));
     std::vector<OutputPlace> places;
     for (const std::string& target : targets) {
-        // Standard output is no place in a folder (standardOutputRefusal).
-        if (target == STANDARD_STREAM) {
+        // Standard output is no place in a folder (standardOutputRefusal),
+        // and a file left out of the run has no output.
+        if (target.empty() || target == STANDARD_STREAM) {
             places.emplace_back();
             continue;
         }

@@ -1,18 +1,17 @@
 #include "cli/set_keys.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/usable_cpu_count.h"
 
 std::unique_ptr<KeyDerivations> keysOfSet(const CommandLine& commandLine,
+                                          const std::vector<bool>& leftOut,
                                           const OperationSettings& settings,
                                           const LockedText& password) {
-    if (commandLine.files.size() < 2) return nullptr;
-    // A run begins only when none of its files is refused.
-    const std::vector<bool> refused(commandLine.files.size(), false);
+    if (std::count(leftOut.begin(), leftOut.end(), false) < 2) return nullptr;
     return std::make_unique<KeyDerivations>(
         commandLine.command == Command::Encrypt
-            ? KeyDerivations::newHeaders(refused, settings.cost)
-            : KeyDerivations::headersOf(commandLine.files, refused),
+            ? KeyDerivations::newHeaders(leftOut, settings.cost)
+            : KeyDerivations::headersOf(commandLine.files, leftOut),
         password, usableCpuCount());
 }

@@ -65,17 +65,6 @@ inline std::string missingFileReason() {
 #endif
 }
 
-// Of a folder opened as a file to read: Windows refuses the open, which
-// POSIX allows; the program then finds no regular file, which no call
-// failed to say.
-inline std::string openFolderReason() {
-#ifdef _WIN32
-    return systemReason(0, ERROR_ACCESS_DENIED);
-#else
-    return "";
-#endif
-}
-
 // What morvane-cli says, on standard error, after its usage error's first line.
 inline const std::string USAGE_LINES =
     "usage: morvane-cli encrypt FILE... [-o OUT] [options]\n"

@@ -32,9 +32,8 @@ inline std::vector<std::string> commandWith(const std::string& command,
 struct CommandCase {
     const char* what;
     // "$F" stands for the case's folder, and "/" for the system's separator,
-    // in the arguments and in both streams; " $NOENT" for the system's
-    // reason of a missing file, in brackets (missingFileReason), and
-    // " $OPENFOLDER" for its reason, if any, of a folder opened as a file.
+    // in the arguments and in both streams, and " $NOENT" for the system's
+    // reason of a missing file, in brackets (missingFileReason).
     std::vector<std::string> arguments;
     std::string standardInput;
     std::vector<std::string> existing;  // names that hold "old" before the run
@@ -67,13 +66,11 @@ inline std::string inFolder(const TempFolder& folder, std::string text) {
         text.replace(at, 2, rootless);
         at += rootless.size();
     }
-    for (const auto& [mark, reason] :
-         {std::pair{std::string(" $NOENT"), missingFileReason()},
-          std::pair{std::string(" $OPENFOLDER"), openFolderReason()}}) {
-        for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
-            text.replace(at, mark.size(), reason);
-            at += reason.size();
-        }
+    const std::string mark = " $NOENT";
+    const std::string reason = missingFileReason();
+    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
+        text.replace(at, mark.size(), reason);
+        at += reason.size();
     }
     return text;
 }

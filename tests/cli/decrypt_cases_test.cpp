@@ -129,13 +129,13 @@ TEST(DecryptCases, EachAsItsTableSays) {
              "they go into\n",
              {}},
             {"two files to one output",
-             with({"$F/已加密_a.txt", "$F/out/已加密_a.txt", "-o", "$F/out"}, {}),
+             with({"$F/已加密_a.txt", "$F/out/../已加密_a.txt", "-o", "$F/out"}, {}),
              "",
-             {"out/已加密_a.txt"},
+             {},
              2,
              "",
-             "morvane-cli: “$F/已加密_a.txt” and “$F/out/已加密_a.txt” would both be written to "
-             "“$F/out/已解密_a.txt”\n",
+             "morvane-cli: “$F/已加密_a.txt” and “$F/out/../已加密_a.txt” would both be written "
+             "to “$F/out/已解密_a.txt”\n",
              {}},
             {"a set in which each failure has its message and the sound file is done",
              with({"$F/tampered.bin", "$F/other.bin", "$F/已加密_a.txt", "$F/plain.txt",
@@ -144,13 +144,43 @@ TEST(DecryptCases, EachAsItsTableSays) {
              {},
              4,
              decryptedLine("$F/已解密_a.txt") + decryptedLine("$F/已解密_b 二.bin"),
+             // What the header tells, or the lack of a file, before the password.
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n"
              "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n"
              "morvane-cli: “$F/other.bin”: wrong password\n"
              "morvane-cli: “$F/other.bin”: " +
-                 HEADER_NOTE +
-                 "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
-                 "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n",
+                 HEADER_NOTE,
              {{"已解密_a.txt", "a.txt"}, {"已解密_b 二.bin", "b 二.bin"}}},
+            {"inputs that cannot be decrypted fail before the password is asked for",
+             with({"$F/plain.txt", "$F/gone.bin", "$F/out", "$F/salted.bin"}, {}),
+             "",
+             {},
+             2,
+             "",
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n"
+             "morvane-cli: “$F/out” is a folder, not an encrypted file\n"
+             "morvane-cli: no terminal to ask for the password on; use --password-file PATH or "
+             "--password-stdin\n",
+             {}},
+            {"all inputs fail at once: no password is asked for",
+             with({"$F/plain.txt", "$F/gone.bin"}, {}),
+             "",
+             {},
+             4,
+             "",
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n",
+             {}},
+            {"the output of an input that fails at once is not looked at",
+             with({"$F/plain.txt", "$F/已加密_a.txt"}),
+             "",
+             {"已解密_plain.txt"},
+             4,
+             decryptedLine("$F/已解密_a.txt"),
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n",
+             {{"已解密_a.txt", "a.txt"}}},
             {"a header that does not open, before a file the password opens",
              with({"$F/salted.bin", "$F/已加密_b 二.bin", "-o", "$F/out"}),
              "",

@@ -18,6 +18,14 @@ bool seals(const std::string& container, const std::string& sourceBytes) {
            readFile(output) == sourceBytes;
 }
 
+// How tar is told to write to standard output, in the command that seals a
+// folder.
+#ifdef _WIN32
+constexpr char TAR[] = "tar cf -";
+#else
+constexpr char TAR[] = "tar c";
+#endif
+
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more = KEY) {
     return commandWith("encrypt", std::move(arguments), more);
@@ -173,7 +181,32 @@ TEST(EncryptCases, EachAsItsTableSays) {
              {"已加密_b 二.bin"},
              2,
              "",
+             "morvane-cli: “$F/gone.txt”: no such file\n"
              "morvane-cli: “$F/已加密_b 二.bin” exists; use --force to replace it\n",
+             {}},
+            {"a folder fails before the password is asked for, with the command that seals it",
+             with({"$F/out/", "$F/a.txt"}, {}),
+             "",
+             {},
+             2,
+             "",
+             "morvane-cli: “$F/out/” is a folder, and encrypt seals files; to seal it as one "
+             "file: " +
+                 std::string(TAR) +
+                 " $F/out | morvane-cli encrypt - -o $F/out.tar.enc\n"
+                 "morvane-cli: no terminal to ask for the password on; use --password-file PATH or "
+                 "--password-stdin\n",
+             {}},
+            {"only inputs that fail at once: no password is asked for",
+             with({"$F/gone.txt", "$F/out"}, {}),
+             "",
+             {},
+             5,
+             "",
+             "morvane-cli: “$F/gone.txt”: no such file\n"
+             "morvane-cli: “$F/out” is a folder, and encrypt seals files; to seal it as one "
+             "file: " +
+                 std::string(TAR) + " $F/out | morvane-cli encrypt - -o $F/out.tar.enc\n",
              {}},
             {"a set whose every output exists",
              with({"$F/a.txt", "$F/b 二.bin"}, {}),

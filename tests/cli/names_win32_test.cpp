@@ -135,7 +135,9 @@ TEST_F(WindowsNames, ADeviceIsNoOutputWithOrWithoutForce) {
 // one before the password, the whole run with it; two of them are not
 // taken for one file.
 TEST_F(WindowsNames, ADeviceNameGivenToAnOutputRefusesTheRun) {
-    std::filesystem::copy_file(fsPath(container), fsPath(folder.file("已加密_aux")));
+    for (const char* name : {"已加密_aux", "已加密_CON", "已加密_nul.txt"}) {
+        std::filesystem::copy_file(fsPath(container), fsPath(folder.file(name)));
+    }
     std::filesystem::create_directory(fsPath(folder.file("o")));
     const FolderState before = treeState(folder);
     const struct {
@@ -154,8 +156,8 @@ TEST_F(WindowsNames, ADeviceNameGivenToAnOutputRefusesTheRun) {
          {"encrypt", input, "-o", folder.file("o\\COM1")},
          deviceName(folder.file("o\\COM1"))},
         {"two given back at once",
-         {"decrypt", folder.file("CON.enc"), folder.file("nul.txt.enc"), "--restore-names", "-o",
-          folder.file("o")},
+         {"decrypt", folder.file("已加密_CON"), folder.file("已加密_nul.txt"), "--restore-names",
+          "-o", folder.file("o")},
          deviceName(folder.file("o\\CON")) + deviceName(folder.file("o\\nul.txt"))},
     };
     for (const auto& r : runs) {

@@ -1,6 +1,6 @@
 // Only regular files are read and replaced. An input that is a folder, a
-// pipe, a device or a socket is refused at once, without waiting on it (a
-// folder to encrypt as a file that does not exist); a target that is one of
+// pipe, a device or a socket fails at once, before the password is asked
+// for, and without waiting on it, each said to be what it is; a target that is one of
 // those is never replaced, not even with --force; a file or a link in the
 // target's place is replaced only with --force, and a link then itself,
 // never what it points to.
@@ -60,9 +60,12 @@ class NotAFile : public ::testing::Test {
 #endif
     }
 
+    // Without `withPassword` the run has no way to a password: asking for
+    // one, it would say that there is no terminal.
     CliRun run(const std::string& command, const std::string& file, const std::string& output,
-               bool force) {
-        std::vector<std::string> arguments = {command, file, "--password-stdin"};
+               bool force, bool withPassword = true) {
+        std::vector<std::string> arguments = {command, file};
+        if (withPassword) arguments.push_back("--password-stdin");
         if (!output.empty()) arguments.insert(arguments.end(), {"-o", output});
         if (force) arguments.push_back("--force");
 #ifdef _WIN32
@@ -83,35 +86,51 @@ class NotAFile : public ::testing::Test {
 #endif
 };
 
-TEST_F(NotAFile, AnInputThatIsNoFileIsRefusedAtOnce) {
-    // A folder is no file: to encrypt, no file of its name exists.
-    constexpr char NO_FILE[] = "no such file";
-    constexpr char NO_CONTAINER[] = "cannot open the encrypted file";
-    std::vector<std::pair<std::string, const char*>> inputs = {{folder.file("a folder"), NO_FILE}};
+TEST_F(NotAFile, AnInputThatIsNoFileFailsBeforeThePassword) {
+    enum class Kind { Folder, NoRegularFile };
+    std::vector<std::pair<std::string, Kind>> inputs = {{folder.file("a folder"), Kind::Folder}};
 #ifndef _WIN32
-    constexpr char UNREADABLE[] = "cannot read the file";
     // Nobody ever writes to the pipe: a run that opened it would wait for ever.
     std::filesystem::create_symlink("a pipe", fsPath(folder.file("a link to the pipe")));
     std::filesystem::create_symlink("a folder", fsPath(folder.file("a link to the folder")));
-    inputs.insert(inputs.end(), {{folder.file("a pipe"), UNREADABLE},
-                                 {folder.file("a socket"), UNREADABLE},
-                                 {"/dev/zero", UNREADABLE},
-                                 {folder.file("a link to the pipe"), UNREADABLE},
-                                 {folder.file("a link to the folder"), NO_FILE}});
+    inputs.insert(inputs.end(), {{folder.file("a pipe"), Kind::NoRegularFile},
+                                 {folder.file("a socket"), Kind::NoRegularFile},
+                                 {"/dev/zero", Kind::NoRegularFile},
+                                 {folder.file("a link to the pipe"), Kind::NoRegularFile},
+                                 {folder.file("a link to the folder"), Kind::Folder}});
+#endif
+    // The command that seals a folder, its names quoted for the shell, as
+    // each of the folders here has a space.
+#ifdef _WIN32
+    const auto sealing = [](const std::string& dir) {
+        return "tar cf - \"" + dir + "\" | morvane-cli encrypt - -o \"" + dir + ".tar.enc\"";
+    };
+#else
+    const auto sealing = [](const std::string& dir) {
+        return "tar c '" + dir + "' | morvane-cli encrypt - -o '" + dir + ".tar.enc'";
+    };
 #endif
     const FolderState before = folderState(folder);
-    for (const auto& [file, encryptMessage] : inputs) {
-        for (const auto& [command, message] :
-             {std::pair{"encrypt", encryptMessage}, std::pair{"decrypt", NO_CONTAINER}}) {
+    for (const auto& [file, kind] : inputs) {
+        const std::string quoted = "morvane-cli: “" + file + "”";
+        const std::pair<const char*, std::string> runs[] = {
+            {"encrypt", kind == Kind::Folder
+                            ? quoted +
+                                  " is a folder, and encrypt seals files; to seal it as one "
+                                  "file: " +
+                                  sealing(file)
+                            : quoted + " is not a regular file; to seal what it gives, give it on "
+                                       "standard input (encrypt - -o OUT)"},
+            {"decrypt", kind == Kind::Folder
+                            ? quoted + " is a folder, not an encrypted file"
+                            : quoted + " is not a regular file, which an encrypted file is"},
+        };
+        for (const auto& [command, line] : runs) {
             SCOPED_TRACE(std::string(command) + " " + file);
-            const CliRun refused = run(command, file, output, false);
+            const CliRun refused = run(command, file, output, false, false);
             EXPECT_EQ(refused.status, 5);
             EXPECT_EQ(refused.out, "");
-            // Windows says why it would not open a folder.
-            const std::string reason = message == NO_CONTAINER && file == folder.file("a folder")
-                                           ? openFolderReason()
-                                           : "";
-            EXPECT_EQ(refused.err, "morvane-cli: “" + file + "”: " + message + reason + "\n");
+            EXPECT_EQ(refused.err, line + "\n");
             EXPECT_EQ(folderState(folder), before);
         }
     }

@@ -79,6 +79,10 @@ TEST_F(PasswordSource, TakesTheFirstLineWithoutItsEndOrAByteOrderMark) {
 TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
     writeFile(folder.file("long.txt"), LONGEST + "p\n");
     std::filesystem::create_directory(fsPath(folder.file("a folder")));
+    // What decrypt is given is a container, so that it gets to the password.
+    const std::string container = folder.file("plan.sealed");
+    ASSERT_EQ(
+        runMorvaneCli({"encrypt", input, "-o", container, "--password-stdin"}, PASSWORD).status, 0);
     struct Case {
         std::string what;
         std::vector<std::string> arguments;
@@ -155,7 +159,8 @@ TEST_F(PasswordSource, RefusesWhatItCannotTakeAndDoesNothing) {
         const FolderState before = folderState(folder);
         for (const char* command : {"encrypt", "decrypt"}) {
             SCOPED_TRACE(std::string(command) + ", " + c.what);
-            std::vector<std::string> arguments = {command, input, "-o", sealed};
+            std::vector<std::string> arguments = {
+                command, std::string(command) == "encrypt" ? input : container, "-o", sealed};
             arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
             const CliRun run = runMorvaneCli(arguments, c.standardInput);
             EXPECT_EQ(run.status, 2);

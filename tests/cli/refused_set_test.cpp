@@ -82,10 +82,10 @@ TEST(RefusedSet, AnyFileRefusedBeforeThePasswordRefusesTheWholeSet) {
          "morvane-cli: “$F/已加密_plain.txt” is not a regular file; it is never replaced\n"},
         {"several files with no name to give back, among ones that have",
          commandWith("decrypt", {"$F/已加密_a.txt", "$F/other.bin", "$F/dir.tar.enc",
-                                 "$F/plain.txt", "--restore-names", "-o", "$F/out"}),
+                                 "$F/tampered.bin", "--restore-names", "-o", "$F/out"}),
          {},
          {},
-         noNameToRestore("$F/other.bin") + noNameToRestore("$F/plain.txt")},
+         noNameToRestore("$F/other.bin") + noNameToRestore("$F/tampered.bin")},
     };
     expectRefusedWhole(sets);
 }

@@ -47,7 +47,8 @@ void expectRefused(const std::vector<Collision>& collisions,
 // link to a.txt, links to it and to the folder, and two hard-linked outputs.
 void makeFiles(const TempFolder& folder) {
     writeFile(folder.file("a.txt"), "alpha\n");
-    writeFile(folder.file("a.enc"), "not looked at\n");
+    // A container, as decrypt looks at its header before the password.
+    (void)encryptFile(folder.file("a.txt"), folder.file("a.enc"), PASSWORD);
     writeFile(folder.file("b"), "bravo\n");
     writeFile(folder.file("已加密_b"), "precious\n");
     writeFile(folder.file("已加密_plan.txt"), "a plan\n");

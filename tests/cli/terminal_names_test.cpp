@@ -70,11 +70,10 @@ TEST_F(TerminalNames, AreQuotedInEveryKindOfLine) {
          {"encrypt", "a.txt", "--" + FORGING},
          2,
          "morvane-cli: unknown option “--" + SHOWN + "”\n" + USAGE_LINES},
-        {"a refusal of two outputs",
-         {"encrypt", forged, forged, "--password-file", key()},
-         2,
-         "morvane-cli: “" + shown + "” and “" + shown + "” would both be written to “" +
-             folder.file("已加密_" + SHOWN) + "”\n"},
+        {"an input that fails before the password",
+         {"encrypt", forged, "--password-file", key()},
+         5,
+         "morvane-cli: “" + shown + "”: no such file\n"},
         {"a refusal of a folder",
          {"encrypt", at("a.txt"), "-o", forged + PATH_SEPARATOR + "x", "--password-file", key()},
          2,
@@ -121,6 +120,23 @@ TEST_F(TerminalNames, AreQuotedInASuccessAndARefusal) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
               "morvane-cli: “" + at("已加密_" + SHOWN) + "” exists; use --force to replace it\n");
+
+    const CliRun twice =
+        runMorvaneCli({"encrypt", at(FORGING), at(FORGING), "--password-file", key()});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "morvane-cli: “" + at(SHOWN) + "” and “" + at(SHOWN) +
+                             "” would both be written to “" + at("已加密_" + SHOWN) + "”\n");
+
+    // A folder's line holds the command that seals it, the name in it too.
+    std::filesystem::create_directory(fsPath(at(FORGING + " dir")));
+    const CliRun folderGiven =
+        runMorvaneCli({"encrypt", at(FORGING + " dir"), "--password-file", key()});
+    EXPECT_EQ(folderGiven.status, 5);
+    EXPECT_EQ(folderGiven.err.rfind("morvane-cli: “" + at(SHOWN + " dir") + "” is a folder", 0), 0u)
+        << folderGiven.err;
+    EXPECT_NE(folderGiven.err.find("tar c '" + at(SHOWN + " dir") + "' | "), std::string::npos)
+        << folderGiven.err;
+    expectNothingObeyed(refused.err + twice.err + folderGiven.err);
 
     writeFile(at("b.txt"), "bravo");
     ASSERT_EQ(

@@ -68,14 +68,25 @@ TEST(VerifyCases, EachAsItsTableSays) {
              {},
              4,
              sound("$F/已加密_a.txt") + sound("$F/已加密_b 二.bin"),
+             // What the header tells, or the lack of a file, before the password.
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n"
+             "morvane-cli: “$F/out” is a folder, not an encrypted file\n"
              "morvane-cli: “$F/tampered.bin”: altered or damaged since it was encrypted\n"
              "morvane-cli: “$F/other.bin”: wrong password\n"
              "morvane-cli: “$F/other.bin”: the same password opened another file of this run: "
-             "this file's header may be damaged instead\n"
-             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
-             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n"
-             "morvane-cli: “$F/out”: cannot open the encrypted file $OPENFOLDER\n" +
+             "this file's header may be damaged instead\n" +
                  summary(7, 2, 5),
+             {}},
+            {"no file to check: no password is asked for",
+             with({"$F/plain.txt", "$F/gone.bin"}, {}),
+             "",
+             {},
+             4,
+             "",
+             "morvane-cli: “$F/plain.txt”: not a file that Morvane encrypted\n"
+             "morvane-cli: “$F/gone.bin”: cannot open the encrypted file $NOENT\n" +
+                 summary(2, 0, 2),
              {}},
             {"one file that fails names it",
              with({"$F/tampered.bin"}),
