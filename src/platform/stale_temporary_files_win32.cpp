@@ -1,3 +1,5 @@
+#include "platform/stale_temporary_files_win32.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -49,8 +51,7 @@ bool sameText(const std::wstring& one, const std::wstring& other) {
 // The folder whose leftovers are swept, as its files are checked against it.
 struct SweptFolder {
     std::string path;  // as folderOf spells it
-    std::wstring onVolume;
-    std::uint64_t volume = 0;
+    SweptFolderName systemName;
     ProcessUser user;
 };
 
@@ -66,17 +67,15 @@ std::optional<SweptFolder> sweptFolder(const std::string& place) {
     const std::optional<std::wstring> onVolume = nameOnVolume(opened.get());
     const std::optional<FileIdentity> id = identityOfHandle(opened.get());
     if (!onVolume || !id) return std::nullopt;
-    SweptFolder swept{folder, *onVolume, id->volume, {}};
-    if (!swept.onVolume.ends_with(L'\\')) swept.onVolume += L'\\';
+    SweptFolder swept{folder, {*onVolume, id->volume}, {}};
+    if (!swept.systemName.onVolume.ends_with(L'\\')) swept.systemName.onVolume += L'\\';
     return swept;
 }
 
 // Opened without following a link, shared with no one: a file that another
 // process has open, as a run that still writes it has, is not ours to take.
-// What is removed is what was checked, through the same handle: a plain file
-// of this user's, on a disk, that is the very file the folder lists under
-// that name. Wine opens what a Unix link points to, and names the handle
-// after that file: such a file is another name's, and stays.
+// What is removed is what was checked, through the same handle: a file on a
+// disk that is the very leftover the folder lists under that name.
 bool removeIfLeftOver(const SweptFolder& folder, const std::wstring& name) {
     const std::optional<std::wstring> path = diskFilePath(folder.path + narrowName(name));
     if (!path) return false;
@@ -87,17 +86,15 @@ bool removeIfLeftOver(const SweptFolder& folder, const std::wstring& name) {
         nullptr));
     if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
     FILE_ATTRIBUTE_TAG_INFO kind{};
-    if (!GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &kind, sizeof kind) ||
-        (kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    if (!GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &kind, sizeof kind)) {
         return false;
     }
     const std::optional<std::wstring> onVolume = nameOnVolume(file.get());
     const std::optional<FileIdentity> id = identityOfHandle(file.get());
-    if (!onVolume || !id || id->volume != folder.volume ||
-        !sameText(*onVolume, folder.onVolume + name) ||
-        !ownedByProcessUser(file.get(), folder.user)) {
-        return false;
-    }
+    if (!onVolume || !id) return false;
+    const OpenedLeftOver opened{kind.FileAttributes, *onVolume, id->volume,
+                                ownedByProcessUser(file.get(), folder.user)};
+    if (!isTheListedLeftOver(opened, folder.systemName, name)) return false;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
@@ -105,6 +102,13 @@ bool removeIfLeftOver(const SweptFolder& folder, const std::wstring& name) {
 }
 
 }  // namespace
+
+bool isTheListedLeftOver(const OpenedLeftOver& file, const SweptFolderName& folder,
+                         const std::wstring& name) {
+    return !(file.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           file.volume == folder.volume && sameText(file.onVolume, folder.onVolume + name) &&
+           file.ownedByUser;
+}
 
 void removeStaleTemporaryFiles(const std::string& place) {
     const std::optional<SweptFolder> folder = sweptFolder(place);
