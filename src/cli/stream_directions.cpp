@@ -4,6 +4,7 @@
 
 #include "cli/output_target.h"
 #include "cli/phrases.h"
+#include "platform/path_kind.h"
 
 std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
     const std::vector<std::string>& files = commandLine.files;
@@ -14,8 +15,9 @@ std::optional<std::string> streamRefusal(const CommandLine& commandLine) {
         case Command::Encrypt:
             if (commandLine.output == STANDARD_STREAM) return say(ENCRYPT_NOT_TO_STANDARD_OUTPUT);
             if (!fromStandardInput) return std::nullopt;
+            // A folder would take an output named after "-".
             if (!commandLine.output || commandLine.output->empty() ||
-                namesFolderByForm(*commandLine.output)) {
+                namesFolderByForm(*commandLine.output) || leadsToFolder(*commandLine.output)) {
                 return say(ENCRYPT_STANDARD_INPUT_NEEDS_OUTPUT);
             }
             // The password is typed on the terminal, which is asked by

@@ -277,6 +277,15 @@ TEST(EncryptCases, EachAsItsTableSays) {
              "morvane-cli: encrypt - needs -o OUT, the file to write: data from standard input "
              "has no name to put an output beside\n",
              {}},
+            {"standard input into -o DIR, a folder that is there",
+             with({"-", "-o", "$F/out"}),
+             "data",
+             {},
+             2,
+             "",
+             "morvane-cli: encrypt - needs -o OUT, the file to write: data from standard input "
+             "has no name to put an output beside\n",
+             {}},
             {"standard input with the password on standard input",
              with({"-", "-o", "$F/x.enc"}, {"--password-stdin"}),
              PASSWORD + "\ndata",
