@@ -3,22 +3,12 @@
 // reads nothing back out of a message.
 #include <gtest/gtest.h>
 
+#include "missing_file_error.h"
 #include "operations/operation_runs.h"
 #include "temp_folder.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace {
 
-#ifdef _WIN32
-const std::error_code MISSING(ERROR_FILE_NOT_FOUND, std::system_category());
-#else
-const std::error_code MISSING(ENOENT, std::system_category());
-#endif
 // A folder that is not there has a reason of its own on Windows, which Wine
 // gives as the file's.
 const std::error_code ANY_REASON(-1, std::system_category());
@@ -59,7 +49,7 @@ TEST(OutcomeReason, NamesTheFileAndTheSystemsReason) {
              decryptFileTo(missing, folder.file("out"), ExistingTarget::Keep, password(), settings,
                            nullptr, events);
          },
-         {Failure::ContainerUnreadable, missing, MISSING}},
+         {Failure::ContainerUnreadable, missing, MISSING_FILE}},
         {"a file that is no container: read, and found to be none",
          [&](OperationEvents& events) { verifyFile(plain, password(), settings, nullptr, events); },
          {Failure::NotContainer, plain, {}}},

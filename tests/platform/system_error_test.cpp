@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "missing_file_error.h"
 #include "platform/files.h"
 #include "temp_folder.h"
 
@@ -18,10 +19,8 @@
 namespace {
 
 #ifdef _WIN32
-const std::error_code MISSING(ERROR_FILE_NOT_FOUND, std::system_category());
 const std::error_code DISK_FULL(ERROR_DISK_FULL, std::system_category());
 #else
-const std::error_code MISSING(ENOENT, std::system_category());
 const std::error_code DISK_FULL(ENOSPC, std::system_category());
 #endif
 
@@ -36,9 +35,9 @@ TEST(SystemError, EachFailureKeepsItsOwnReason) {
     ASSERT_FALSE(missing);
     ASSERT_FALSE(output);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(missing.error(), MISSING);
+    EXPECT_EQ(missing.error(), MISSING_FILE);
     EXPECT_TRUE(output.error());
-    EXPECT_NE(output.error(), MISSING);
+    EXPECT_NE(output.error(), MISSING_FILE);
     EXPECT_EQ(opened.error(), std::error_code());
     EXPECT_EQ(opened->failure(), std::error_code()) << "no read failed";
 }
